@@ -17,6 +17,23 @@ Canvas::Canvas(int width, int height, Rgb fill)
 {
 }
 
+void Canvas::setTransform(float scale, float offsetX, float offsetY, float angle)
+{
+    transformScale = scale;
+    transformX = offsetX;
+    transformY = offsetY;
+    cosine = std::cos(angle);
+    sine = std::sin(angle);
+    isTransformed = scale != 1.0f || offsetX != 0.0f || offsetY != 0.0f || angle != 0.0f;
+}
+
+Canvas Canvas::transparent(int width, int height)
+{
+    Canvas canvas(width, height);
+    canvas.alphas.assign(size_t(width) * size_t(height), 0.0f);
+    return canvas;
+}
+
 std::vector<uint8_t> Canvas::toRgb8() const
 {
     std::vector<uint8_t> bytes(pixels.size() * 3);

@@ -31,6 +31,32 @@ class Canvas {
 public:
     Canvas(int width, int height, Rgb fill = {});
 
+    // A canvas with coverage: every blend also accumulates opacity, so the
+    // picture can be laid over another one later (colours premultiplied).
+    static Canvas transparent(int width, int height);
+    bool hasAlpha() const { return !alphas.empty(); }
+    float alphaAt(int x, int y) const { return alphas[size_t(y) * size_t(w) + size_t(x)]; }
+
+    // Shapes given to the fills are turned by angle (radians, clockwise on
+    // screen), scaled by scale and then moved by (offsetX, offsetY): a
+    // painter written for one size and place draws at any other.
+    void setTransform(float scale, float offsetX, float offsetY, float angle = 0.0f);
+    // Canvas pixel position of a point given to the fills, and back.
+    void toCanvas(float x, float y, float& outX, float& outY) const
+    {
+        const float cx = (x * cosine - y * sine) * transformScale + transformX;
+        const float cy = (x * sine + y * cosine) * transformScale + transformY;
+        outX = cx;
+        outY = cy;
+    }
+    void toLocal(float x, float y, float& outX, float& outY) const
+    {
+        const float dx = (x - transformX) / transformScale, dy = (y - transformY) / transformScale;
+        outX = dx * cosine + dy * sine;
+        outY = -dx * sine + dy * cosine; // dx, dy are copies, so out may alias in
+    }
+    bool transformed() const { return isTransformed; }
+
     int width() const { return w; }
     int height() const { return h; }
     Rgb& at(int x, int y) { return pixels[size_t(y) * size_t(w) + size_t(x)]; }
@@ -40,6 +66,10 @@ public:
     {
         Rgb& p = at(x, y);
         p = p + (colour - p) * opacity;
+        if (!alphas.empty()) {
+            float& a = alphas[size_t(y) * size_t(w) + size_t(x)];
+            a += (1.0f - a) * opacity;
+        }
     }
     std::vector<Rgb>& data() { return pixels; }
     const std::vector<Rgb>& data() const { return pixels; }
@@ -52,6 +82,13 @@ public:
 private:
     int w, h;
     std::vector<Rgb> pixels;
+    std::vector<float> alphas;
+    float transformScale = 1.0f;
+    float transformX = 0.0f;
+    float transformY = 0.0f;
+    float cosine = 1.0f;
+    float sine = 0.0f;
+    bool isTransformed = false;
 };
 
 } // namespace Morvu::paint

@@ -31,6 +31,15 @@ void addSpan(std::vector<float>& cover, float a, float b, float weight, float li
 }
 } // namespace
 
+Path placed(const Canvas& canvas, const Path& path)
+{
+    Path out = path;
+    for (Contour& contour : out.contours)
+        for (Vec2& p : contour)
+            canvas.toCanvas(p.x, p.y, p.x, p.y);
+    return out;
+}
+
 RasterArea collectEdges(const Path& path, int width, int height, std::vector<Edge>& edges)
 {
     edges.clear();

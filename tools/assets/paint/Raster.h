@@ -52,20 +52,44 @@ void rasterize(const Path& path, int width, int height, Plot&& plot)
     }
 }
 
+// The path as it lands on the canvas (the canvas transform applied).
+Path placed(const Canvas& canvas, const Path& path);
+
 // Fills with one colour at the given opacity.
 inline void fill(Canvas& canvas, const Path& path, Rgb colour, float opacity = 1.0f)
 {
-    rasterize(path, canvas.width(), canvas.height(),
+    rasterize(canvas.transformed() ? placed(canvas, path) : path, canvas.width(), canvas.height(),
               [&](int x, int y, float c) { canvas.blend(x, y, colour, c * opacity); });
 }
 
-// Fills with a colour computed per pixel: shade(x, y) at the pixel centre,
-// returning the colour; opacity scales the coverage.
+// Fills where paint(x, y, colour) says: it gets the pixel centre in the
+// coordinates of the path, sets the colour and returns an opacity (0 leaves
+// the pixel alone).
+template <class Paint>
+void fillWith(Canvas& canvas, const Path& path, Paint&& paint)
+{
+    const bool transformed = canvas.transformed();
+    rasterize(transformed ? placed(canvas, path) : path, canvas.width(), canvas.height(),
+              [&](int x, int y, float c) {
+                  Rgb colour;
+                  float lx = float(x) + 0.5f, ly = float(y) + 0.5f;
+                  if (transformed)
+                      canvas.toLocal(lx, ly, lx, ly);
+                  const float opacity = paint(lx, ly, colour);
+                  if (opacity > 0.0f)
+                      canvas.blend(x, y, colour, c * opacity);
+              });
+}
+
+// Fills with a colour computed per pixel: shade(x, y) at the pixel centre (in
+// the coordinates of the path), returning the colour; opacity scales the
+// coverage.
 template <class Shade>
 void fillShaded(Canvas& canvas, const Path& path, Shade&& shade, float opacity = 1.0f)
 {
-    rasterize(path, canvas.width(), canvas.height(), [&](int x, int y, float c) {
-        canvas.blend(x, y, shade(float(x) + 0.5f, float(y) + 0.5f), c * opacity);
+    fillWith(canvas, path, [&](float x, float y, Rgb& colour) {
+        colour = shade(x, y);
+        return opacity;
     });
 }
 

@@ -28,6 +28,7 @@ struct Face {
     float jaw = 0.0f;  // half width of the jaw at the mouth line
     float eyeY = 0.0f;
     float eyeGap = 10.0f;
+    float end = H; // where the body leaves the picture
 };
 
 // Base colour lit from the upper left, darker towards the lower right.
@@ -338,15 +339,15 @@ Contour shoulders(const Face& f, float width)
 {
     const float cx = f.cx;
     const float y = f.chin + 10;
-    return smoothClosed({{cx - width - 20, H + 30},
-                         {cx - width - 2, H - 12},
+    return smoothClosed({{cx - width - 3, f.end + 4},
+                         {cx - width - 2, f.end - 12},
                          {cx - width + 4, y + 16},
                          {cx - width * 0.55f, y + 5},
                          {cx, y + 2},
                          {cx + width * 0.55f, y + 5},
                          {cx + width - 4, y + 16},
-                         {cx + width + 2, H - 12},
-                         {cx + width + 20, H + 30}},
+                         {cx + width + 2, f.end - 12},
+                         {cx + width + 3, f.end + 4}},
                         10);
 }
 
@@ -393,12 +394,12 @@ void paintClothes(Canvas& canvas, const Face& f, const Look& look, Random& rando
         // The hood lies around the neck, behind it.
         fillShaded(canvas, Path(ellipse({cx, neckY + 2}, 27, 12)), litFrom(shade(base, 0.8f), cx - 27, neckY, cx + 27, neckY + 14));
     }
-    fillShaded(canvas, Path(body), litFrom(base, cx - width, neckY, cx + width, H, 1.1f, 0.78f));
+    fillShaded(canvas, Path(body), litFrom(base, cx - width, neckY, cx + width, f.end, 1.1f, 0.78f));
     // Shadows where the arms begin.
     for (int side = -1; side <= 1; side += 2)
         fill(canvas,
              taperedStroke(quadratic({cx + float(side) * (width - 12), neckY + 24},
-                                     {cx + float(side) * (width - 15), neckY + 34}, {cx + float(side) * (width - 14), H}),
+                                     {cx + float(side) * (width - 15), neckY + 34}, {cx + float(side) * (width - 14), f.end}),
                            1.0f, 3.0f),
              shade(base, 0.7f), 0.5f);
 
@@ -419,7 +420,7 @@ void paintClothes(Canvas& canvas, const Face& f, const Look& look, Random& rando
             fill(canvas, Path(roundRect(x - 1.3f + float(side) * 0.8f, neckY + 27, 2.6f, 4, 1.0f)), shade(base, 0.5f));
         }
         // The front pocket's upper edge.
-        fill(canvas, stroke(quadratic({cx - 20, H - 6}, {cx, H - 11}, {cx + 20, H - 6}), 1.3f), shade(base, 0.68f), 0.8f);
+        fill(canvas, stroke(quadratic({cx - 20, f.end - 6}, {cx, f.end - 11}, {cx + 20, f.end - 6}), 1.3f), shade(base, 0.68f), 0.8f);
         break;
     case Top::Shirt: {
         fill(canvas, Path(Contour{{cx - 10, neckY - 4}, {cx + 10, neckY - 4}, {cx, neckY + 17}}), shade(skin, 0.88f));
@@ -434,7 +435,7 @@ void paintClothes(Canvas& canvas, const Face& f, const Look& look, Random& rando
                  stroke({{cx + s * 11, neckY - 6}, {cx + s * 1, neckY + 16}, {cx + s * 14, neckY + 9}}, 0.8f),
                  shade(base, 0.6f), 0.7f);
         }
-        fill(canvas, stroke({{cx, neckY + 17}, {cx, H}}, 0.9f), shade(base, 0.65f), 0.8f);
+        fill(canvas, stroke({{cx, neckY + 17}, {cx, f.end}}, 0.9f), shade(base, 0.65f), 0.8f);
         for (int i = 0; i < 3; ++i)
             fill(canvas, Path(circle({cx + 2.2f, neckY + 22 + float(i) * 9}, 1.2f)), lighten(base, 0.5f));
         fill(canvas, Path(roundRect(cx + 17, neckY + 22, 11, 9, 1.5f)), shade(base, 0.85f), 0.8f);
@@ -454,16 +455,16 @@ void paintClothes(Canvas& canvas, const Face& f, const Look& look, Random& rando
     case Top::Jacket: {
         // A T-shirt underneath, open jacket fronts and lapels.
         const Rgb under = luma(base) < 0.3f ? hex(0xe8e8e8) : hex(0x2a2a30);
-        fill(canvas, Path(Contour{{cx - 13, neckY - 2}, {cx + 13, neckY - 2}, {cx + 10, H + 2}, {cx - 10, H + 2}}), under);
+        fill(canvas, Path(Contour{{cx - 13, neckY - 2}, {cx + 13, neckY - 2}, {cx + 10, f.end + 2}, {cx - 10, f.end + 2}}), under);
         fill(canvas, Path(ellipse({cx, neckY + 1}, 11, 6.5f)), shade(skin, 0.88f));
         fill(canvas, stroke(quadratic({cx - 11.5f, neckY}, {cx, neckY + 15}, {cx + 11.5f, neckY}), 2.0f), shade(under, 0.8f));
         for (int side = -1; side <= 1; side += 2) {
             const float s = float(side);
             fillShaded(canvas,
                        Path(Contour{{cx + s * 14, neckY - 4}, {cx + s * 21, neckY - 1}, {cx + s * 17, neckY + 10},
-                                    {cx + s * 21, neckY + 16}, {cx + s * 11, H + 2}, {cx + s * 9, neckY + 30}}),
-                       litFrom(lighten(base, 0.1f), cx - 20, neckY, cx + 20, H));
-            fill(canvas, stroke({{cx + s * 9.5f, neckY + 30}, {cx + s * 11, H + 2}}, 0.9f), shade(base, 0.5f), 0.8f);
+                                    {cx + s * 21, neckY + 16}, {cx + s * 11, f.end + 2}, {cx + s * 9, neckY + 30}}),
+                       litFrom(lighten(base, 0.1f), cx - 20, neckY, cx + 20, f.end));
+            fill(canvas, stroke({{cx + s * 9.5f, neckY + 30}, {cx + s * 11, f.end + 2}}, 0.9f), shade(base, 0.5f), 0.8f);
         }
         if (luma(base) < 0.25f) // leather shine
             fill(canvas, taperedStroke(quadratic({cx - width + 8, neckY + 20}, {cx - width + 14, neckY + 8}, {cx - 24, neckY + 6}), 0.5f, 2.5f),
@@ -542,12 +543,11 @@ void paintEyes(Canvas& canvas, const Face& f, const Look& look, Random& random)
                                                6);
             fill(canvas, Path(white), hex(0xfbf8f4));
             const Vec2 look_{c.x + random.range(-0.4f, 0.4f), c.y - 0.1f};
-            Path iris(circle(look_, 2.9f));
             // Keep the iris inside the eye white.
-            rasterize(iris, canvas.width(), canvas.height(), [&](int x, int y, float cov) {
-                const float dx = (float(x) + 0.5f - c.x) / 5.0f, dy = (float(y) + 0.5f - c.y) / 3.1f;
-                if (dx * dx + dy * dy < 1.05f)
-                    canvas.blend(x, y, mix(look.eyes, shade(look.eyes, 0.6f), std::clamp(-dy, 0.0f, 1.0f)), cov);
+            fillWith(canvas, Path(circle(look_, 2.9f)), [&](float x, float y, Rgb& colour) {
+                const float dx = (x - c.x) / 5.0f, dy = (y - c.y) / 3.1f;
+                colour = mix(look.eyes, shade(look.eyes, 0.6f), std::clamp(-dy, 0.0f, 1.0f));
+                return dx * dx + dy * dy < 1.05f ? 1.0f : 0.0f;
             });
             fill(canvas, Path(circle(look_, 1.4f)), hex(0x141010));
             fill(canvas, Path(circle(look_ + Vec2{-0.9f, -1.0f}, 0.75f)), Rgb{1, 1, 1}, 0.95f);
@@ -605,16 +605,15 @@ void paintMouth(Canvas& canvas, const Face& f, const Look& look)
                                           8);
         fill(canvas, Path(open), inside);
         // Teeth along the top, the tongue below, both kept inside the mouth.
-        Path mouth(open);
-        rasterize(mouth, canvas.width(), canvas.height(), [&](int x, int py, float cov) {
-            const float fy = float(py) + 0.5f, fx = float(x) + 0.5f;
-            if (fy < y + 2.6f)
-                canvas.blend(x, py, hex(0xfaf6ee), cov);
-            else if ((fx - cx) * (fx - cx) / 20.0f + (fy - (y + depth)) * (fy - (y + depth)) / 12.0f < 1.0f)
-                canvas.blend(x, py, hex(0xd8606a), cov);
+        fillWith(canvas, Path(open), [&](float fx, float fy, Rgb& colour) {
+            if (fy < y + 2.6f) {
+                colour = hex(0xfaf6ee);
+                return 1.0f;
+            }
+            colour = hex(0xd8606a);
+            const float tongue = (fx - cx) * (fx - cx) / 20.0f + (fy - (y + depth)) * (fy - (y + depth)) / 12.0f;
+            return tongue < 1.0f ? 1.0f : 0.0f;
         });
-        Path rim;
-        rim.unite(stroke(open, 1.1f));
         fill(canvas, stroke({{cx - half - 0.5f, y - 1.2f}, {cx, y - 0.2f}, {cx + half + 0.5f, y - 1.2f}}, 1.2f), lip, 0.9f);
         fill(canvas, stroke(smoothOpen({{cx - half, y - 1}, {cx - half * 0.6f, y + depth * 0.7f}, {cx, y + depth},
                                         {cx + half * 0.6f, y + depth * 0.7f}, {cx + half, y - 1}}),
@@ -715,7 +714,7 @@ void paintHeadphones(Canvas& canvas, const Face& f, const Look& look)
     }
 }
 
-void paintCap(Canvas& canvas, const Face& f, const Look& look)
+void paintBaseballCap(Canvas& canvas, const Face& f, const Look& look)
 {
     if (!look.cap)
         return;
@@ -737,13 +736,70 @@ void paintCap(Canvas& canvas, const Face& f, const Look& look)
     fill(canvas, Path(circle({cx - 6, f.top + 6}, 4.0f)), trim, 0.85f);
 }
 
+
+// The back of the head: hair over the whole skull (or the bare skull), the
+// ears, and long hair falling over the shoulders.
+void paintBackOfHead(Canvas& canvas, const Face& f, const Look& look, Random& random)
+{
+    const Rgb hair = look.hair;
+    paintEars(canvas, f, look);
+    const bool bare = look.hairStyle == HairStyle::Bald || look.hairStyle == HairStyle::Mohawk;
+    fillShaded(canvas, Path(faceOutline(f)),
+               litFrom(bare ? look.skin : hair, f.cx - 20, f.top, f.cx + 20, f.chin, 1.05f, 0.8f));
+    switch (look.hairStyle) {
+    case HairStyle::Long:
+        fillShaded(canvas,
+                   Path(smoothClosed({{f.cx - f.halfWidth - 3, f.cy - 10}, {f.cx, f.top - 3}, {f.cx + f.halfWidth + 3, f.cy - 10},
+                                      {f.cx + f.halfWidth + 8, f.cy + 50}, {f.cx, f.cy + 56}, {f.cx - f.halfWidth - 8, f.cy + 50}})),
+                   litFrom(hair, f.cx - 25, f.top, f.cx + 25, f.cy + 56));
+        hairStrands(canvas, f, look, random, f.cx - f.halfWidth, f.cx + f.halfWidth, f.cy - 10, f.cy + 40, 30);
+        break;
+    case HairStyle::Ponytail:
+        fillShaded(canvas,
+                   Path(smoothClosed({{f.cx - 5, f.cy - 2}, {f.cx + 5, f.cy - 2}, {f.cx + 7, f.cy + 30}, {f.cx, f.cy + 48},
+                                      {f.cx - 7, f.cy + 30}})),
+                   litFrom(shade(hair, 0.9f), f.cx - 8, f.cy, f.cx + 8, f.cy + 48));
+        fill(canvas, Path(ellipse({f.cx, f.cy - 2}, 5, 2.5f)), hex(0xd03050));
+        break;
+    case HairStyle::Bun:
+        fillShaded(canvas, Path(circle({f.cx, f.cy - 18}, 12)), litFrom(hair, f.cx - 12, f.cy - 30, f.cx + 12, f.cy - 6));
+        break;
+    case HairStyle::Afro:
+        fillShaded(canvas, Path(ellipse({f.cx, f.cy - 12}, f.halfWidth + 19, 42)), litFrom(hair, f.cx - 40, f.top - 20, f.cx + 40, f.cy + 20));
+        break;
+    case HairStyle::Mohawk:
+        fill(canvas, Path(Contour{{f.cx - 5, f.chin - 14}, {f.cx - 7, f.top - 3}, {f.cx + 7, f.top - 3}, {f.cx + 5, f.chin - 14}}), hair);
+        break;
+    case HairStyle::Bald:
+        fill(canvas, Path(ellipse({f.cx - 7, f.top + 10}, 9, 5, -0.3f)), Rgb{1, 1, 1}, 0.25f);
+        break;
+    default:
+        hairStrands(canvas, f, look, random, f.cx - f.halfWidth + 3, f.cx + f.halfWidth - 3, f.top + 2, f.chin - 8, 24);
+        break;
+    }
+    if (look.headphones)
+        fill(canvas, stroke(smoothOpen({{f.cx - f.halfWidth - 5, f.eyeY + 2}, {f.cx, f.chin + 2}, {f.cx + f.halfWidth + 5, f.eyeY + 2}}), 3.5f),
+             hex(0x2b2b30));
+}
+
+void paintBackOfBody(Canvas& canvas, const Face& f, const Look& look, Random& random)
+{
+    const float width = 47.0f + random.range(-2.0f, 3.0f);
+    fillShaded(canvas, Path(shoulders(f, width)), litFrom(look.clothes, f.cx - width, f.chin, f.cx + width, f.end, 1.0f, 0.72f));
+    if (look.top == Top::Hoodie)
+        fillShaded(canvas, Path(smoothClosed({{f.cx - 20, f.chin + 6}, {f.cx + 20, f.chin + 6}, {f.cx + 14, f.chin + 38}, {f.cx, f.chin + 46},
+                                              {f.cx - 14, f.chin + 38}})),
+                   litFrom(shade(look.clothes, 0.85f), f.cx - 20, f.chin, f.cx + 20, f.chin + 46));
+    // The spine's fold.
+    fill(canvas, taperedStroke({{f.cx, f.chin + 14}, {f.cx, f.end}}, 1.0f, 3.0f), shade(look.clothes, 0.7f), 0.4f);
+    paintNeck(canvas, f, look);
+}
+
 } // namespace
 
-Canvas paintPortrait(const Look& look, uint64_t seed)
+void paintPerson(Canvas& canvas, const Look& look, uint64_t seed, const PersonView& view)
 {
     Random random(seed);
-    Canvas canvas(PortraitWidth, PortraitHeight);
-
     Face f;
     f.halfWidth = 22.0f + random.range(-1.5f, 1.5f);
     f.cy = 68.0f;
@@ -752,8 +808,13 @@ Canvas paintPortrait(const Look& look, uint64_t seed)
     f.jaw = f.halfWidth * random.range(0.70f, 0.86f);
     f.eyeY = f.cy + 1.0f;
     f.eyeGap = 9.5f + random.range(-0.5f, 0.7f);
+    f.end = view.bodyEnd;
 
-    paintCard(canvas, look);
+    if (view.fromBehind) {
+        paintBackOfBody(canvas, f, look, random);
+        paintBackOfHead(canvas, f, look, random);
+        return;
+    }
     paintBackHair(canvas, f, look, random);
     paintClothes(canvas, f, look, random);
     paintNeck(canvas, f, look);
@@ -767,15 +828,23 @@ Canvas paintPortrait(const Look& look, uint64_t seed)
     paintEyes(canvas, f, look, random);
     paintNose(canvas, f, look);
     paintMouth(canvas, f, look);
-    if (look.beard == Beard::Full || look.beard == Beard::Moustache)
-        paintBeard(canvas, f, Look{look.skin, look.hair, look.hairStyle, look.eyes, look.glasses, Beard::Moustache,
-                                   look.top, look.clothes, look.mouth, look.lashes, false, false, false, false, look.background},
-                   random);
+    if (look.beard == Beard::Full || look.beard == Beard::Moustache) {
+        Look moustache = look;
+        moustache.beard = Beard::Moustache;
+        paintBeard(canvas, f, moustache, random);
+    }
     if (!look.cap)
         paintFrontHair(canvas, f, look, random);
-    paintCap(canvas, f, look);
+    paintBaseballCap(canvas, f, look);
     paintGlasses(canvas, f, look);
     paintHeadphones(canvas, f, look);
+}
+
+Canvas paintPortrait(const Look& look, uint64_t seed)
+{
+    Canvas canvas(PortraitWidth, PortraitHeight);
+    paintCard(canvas, look);
+    paintPerson(canvas, look, seed, PersonView{});
     paintCardFrame(canvas, look);
     return canvas;
 }
