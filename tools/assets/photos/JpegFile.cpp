@@ -1,7 +1,8 @@
 #include "tools/assets/photos/JpegFile.h"
 
+#include "gfx/Exception.h"
+
 #include <cstdio>
-#include <cstdlib>
 
 #include <jpeglib.h>
 
@@ -11,10 +12,8 @@ void writeJpeg(const std::filesystem::path& path, int width, int height, const s
                int quality)
 {
     FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        std::fprintf(stderr, "ulvane-assets: cannot write %s\n", path.c_str());
-        std::exit(1);
-    }
+    if (!file)
+        fatalError(ErrorModule::None, ErrorCode::FileNotCreated, path.c_str());
     jpeg_compress_struct compressor{};
     jpeg_error_mgr errors{};
     compressor.err = jpeg_std_error(&errors);
@@ -37,10 +36,8 @@ void writeJpeg(const std::filesystem::path& path, int width, int height, const s
     }
     jpeg_finish_compress(&compressor);
     jpeg_destroy_compress(&compressor);
-    if (std::fclose(file) != 0) {
-        std::fprintf(stderr, "ulvane-assets: cannot write %s\n", path.c_str());
-        std::exit(1);
-    }
+    if (std::fclose(file) != 0)
+        fatalError(ErrorModule::None, ErrorCode::FileNotCreated, path.c_str());
 }
 
 } // namespace Morvu::assets

@@ -6,8 +6,8 @@
 
 namespace Morvu::assets {
 
-// rgb: width * height * 3 bytes, rows top first. Ends the program with a
-// message when the file cannot be written.
+// rgb: width * height * 3 bytes, rows top first. A file that cannot be
+// written is the fatal FileNotCreated error with the path.
 void writeJpeg(const std::filesystem::path& path, int width, int height, const std::vector<uint8_t>& rgb,
                int quality);
 

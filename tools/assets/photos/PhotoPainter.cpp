@@ -133,9 +133,15 @@ Camera PhotoBuilder::chooseCamera()
     case ShotKind::Hall:
         return Camera({a * 8.5f, 4.6f, -1.6f}, -a * 0.32f + jitter, -0.30f, roll * 0.5f, 400.0f, PhotoWidth, PhotoHeight);
     case ShotKind::Row: {
-        const float z = rowZ(1 + int(std::abs(a) * 2.0f)) + RowSpacing * 0.5f;
+        // The walkway (after row 0 to 3), the end of the hall we stand at and
+        // how far we turn towards the seats all vary.
+        const int row = int(shot.seed % 4u);
+        const float z = rowZ(row) + RowSpacing * 0.5f;
         const float side = a < 0.0f ? -1.0f : 1.0f;
-        return Camera({side * 10.6f, 1.7f, z}, -side * (Pi * 0.5f + 0.33f), -0.28f, roll, 430.0f, PhotoWidth, PhotoHeight);
+        const float turn = 0.22f + std::abs(a) * 0.2f;
+        const float x = side * (10.6f - float((shot.seed / 4u) % 3u) * 2.5f);
+        return Camera({x, 1.55f + std::abs(a) * 0.3f, z}, -side * (Pi * 0.5f + turn), -0.22f - std::abs(a) * 0.1f, roll,
+                      430.0f, PhotoWidth, PhotoHeight);
     }
     case ShotKind::BigScreen:
         return Camera({a * 2.5f, 1.75f, 25.6f}, -a * 0.08f + jitter, 0.09f, roll, 470.0f, PhotoWidth, PhotoHeight);
@@ -144,8 +150,10 @@ Camera PhotoBuilder::chooseCamera()
     case ShotKind::Desk:
         if (shot.desk == DeskThing::Code)
             return Camera({2.35f, 1.5f, rowZ(1) - 2.3f}, -0.25f, -0.2f, roll, 520.0f, PhotoWidth, PhotoHeight);
-        return Camera({1.85f + a * 0.3f, 1.6f, rowZ(1) - 1.55f}, -0.08f, -0.32f, roll, 500.0f, PhotoWidth, PhotoHeight);
+        return Camera({1.85f + a * 0.3f, 1.62f, rowZ(1) - 1.7f}, -0.08f, -0.2f, roll, 470.0f, PhotoWidth, PhotoHeight);
     case ShotKind::Cables:
+        if (a < 0.0f) // along the floor, towards the tables of the next row
+            return Camera({-4.0f, 1.1f, rowZ(2) + 1.5f}, 0.5f, -0.45f, roll, 430.0f, PhotoWidth, PhotoHeight);
         return Camera({3.0f + a, 1.35f, rowZ(2) + 1.55f}, 0.25f * a, -0.92f, roll, 430.0f, PhotoWidth, PhotoHeight);
     case ShotKind::Sleeping:
     default:
@@ -190,7 +198,8 @@ void PhotoBuilder::chooseLighting()
         screenBrightness = 0.8f;
         break;
     }
-    flash = shot.kind == ShotKind::Group || shot.kind == ShotKind::Desk || shot.kind == ShotKind::Sleeping ||
+    flash = shot.kind == ShotKind::Group || (shot.kind == ShotKind::Desk && shot.desk != DeskThing::Lights) ||
+            shot.kind == ShotKind::Sleeping ||
             shot.kind == ShotKind::Cables || (shot.kind == ShotKind::Row && shot.hour != Hour::Evening);
     Lighting lighting{ambient, haze, hazeDensity, {}};
     scene = Scene(camera, lighting, PhotoWidth, PhotoHeight);
@@ -282,7 +291,7 @@ void PhotoBuilder::buildBigScreen()
     scene.panel({-4.2f, 6.5f, HallFront - 0.04f}, {8.4f, 0, 0}, {0, -4.9f, 0}, matte(hex(0x0a0a0a)), true);
     scene.panel({-4.0f, 6.3f, HallFront - 0.05f}, {8.0f, 0, 0}, {0, -4.5f, 0}, screen, true);
     const Rgb average = averageColour(picture);
-    scene.addLight({{0.0f, 4.0f, HallFront - 2.0f}, average * 30.0f, 22.0f, true});
+    scene.addLight({{0.0f, 4.0f, HallFront - 2.0f}, average * 18.0f, 22.0f, true});
 }
 
 void PhotoBuilder::buildStage()
@@ -304,7 +313,7 @@ void PhotoBuilder::buildStage()
         const float x = -5.0f + float(i) * 2.0f;
         const Rgb colour = i % 3 == 0 ? hex(0xff4080) : i % 3 == 1 ? hex(0x40a0ff) : hex(0xffd040);
         scene.panel({x - 0.12f, 6.6f, StageFront - 0.5f}, {0.24f, 0, 0}, {0, -0.24f, 0}, glowing(colour * 3.0f), false, true);
-        scene.addLight({{x, 4.5f, StageFront + 1.0f}, colour * 6.0f, 6.0f, true});
+        scene.addLight({{x, 6.2f, StageFront + 1.0f}, colour * 6.0f, 6.0f, true});
     }
     scene.box({-6.2f, 6.7f, StageFront - 0.6f}, {6.2f, 6.85f, StageFront - 0.4f}, matte(hex(0x606068)));
 }
@@ -429,6 +438,15 @@ void PhotoBuilder::person(const Look& look, uint32_t seed, Vec3 head, const Pers
     const float top = at.y - std::max(90.0f, reach - 10.0f) * scale, lower = at.y + (bottom - PersonHeadY + 20.0f) * scale;
     if (right < 0 || left > float(PhotoWidth) || lower < 0 || top > float(PhotoHeight))
         return;
+    if (!pose.seated && head.y < StandingHead + 0.3f) {
+        // A soft contact shadow on the floor grounds a standing figure.
+        std::vector<Vec3> shadow;
+        for (int i = 0; i < 16; ++i) {
+            const float t = float(i) / 16.0f * 2.0f * Pi;
+            shadow.push_back({head.x + std::cos(t) * 0.3f, 0.003f, head.z + 0.05f + std::sin(t) * 0.2f});
+        }
+        scene.polygon(shadow, matte(hex(0x8a5a34) * 0.45f), true);
+    }
     const Scene* s = &scene;
     const Camera* cam = &camera;
     scene.cutout(h.z, [=](Canvas& canvas) {
@@ -693,7 +711,7 @@ void PhotoBuilder::featured()
                     return std::abs(r - 0.38f) < 0.07f ? c * 3.0f : r < 0.3f ? c * 0.5f : Rgb{};
                 };
                 scene.panel({tx - 0.003f, TableTop + 0.44f - float(i) * 0.15f, z - 0.07f}, {0, 0, 0.14f}, {0, -0.14f, 0}, fan, false);
-                scene.addLight({{tx - 0.3f, TableTop + 0.37f - float(i) * 0.15f, z}, c * 1.6f, 2.0f});
+                scene.addLight({{tx - 0.3f, TableTop + 0.37f - float(i) * 0.15f, z}, c * 0.15f, 2.0f});
             }
             scene.panel({tx - 0.004f, TableTop + 0.47f, z - 0.24f}, {0, 0, 0.48f}, {0, -0.015f, 0}, glowing(hex(0xff40ff) * 3.0f), false);
         }
@@ -708,18 +726,25 @@ void PhotoBuilder::featured()
             // The bag's puffy body as stacked, shrinking outlines.
             for (int layer = 0; layer < 5; ++layer) {
                 std::vector<Vec3> ring;
-                const float shrink = 1.0f - float(layer) * 0.1f;
-                for (int i = 0; i < 24; ++i) {
-                    const float t = float(i) / 24.0f * 2.0f * Pi;
-                    ring.push_back({centre.x + std::cos(t) * 1.0f * shrink, 0.03f + float(layer) * 0.05f,
-                                    centre.z + std::sin(t) * 0.38f * shrink});
+                const float shrink = 1.0f - float(layer) * float(layer) * 0.035f;
+                for (int i = 0; i < 32; ++i) {
+                    // A rounded oblong, not an ellipse: square-ish ends.
+                    const float t = float(i) / 32.0f * 2.0f * Pi;
+                    const float c = std::cos(t), sn = std::sin(t);
+                    const float cx = std::copysign(std::pow(std::abs(c), 0.45f), c);
+                    const float sz = std::copysign(std::pow(std::abs(sn), 0.6f), sn);
+                    ring.push_back({centre.x + 0.1f + cx * 0.95f * shrink, 0.03f + float(layer) * 0.045f,
+                                    centre.z + sz * 0.36f * shrink});
                 }
                 scene.polygon(ring, Surface{nylon.albedo * (0.75f + 0.06f * float(layer)), {}, nullptr, true, 0.4f});
             }
             scene.box({centre.x - 1.25f, 0.0f, centre.z - 0.25f}, {centre.x - 0.8f, 0.12f, centre.z + 0.25f}, matte(hex(0xd8d0c0)));
             const Vec3 head{centre.x - 0.95f, 0.26f, centre.z};
             PersonPose pose;
-            pose.tilt = 1.35f;
+            // Turn the figure so that its body runs along the bag on screen.
+            const Vec2 headOnScreen = camera.project(camera.toCamera(head));
+            const Vec2 feetOnScreen = camera.project(camera.toCamera({centre.x + 0.9f, 0.2f, centre.z}));
+            pose.tilt = std::atan2(-(feetOnScreen.x - headOnScreen.x), feetOnScreen.y - headOnScreen.y);
             pose.shouldersOnly = true;
             Look sleeper = look(people[0]);
             sleeper.mouth = Mouth::Smile;
@@ -731,7 +756,7 @@ void PhotoBuilder::featured()
         } else {
             // Asleep over the keyboard.
             const float z = rowZ(1);
-            const Vec3 head{2.5f, TableTop + 0.2f, z - 0.55f};
+            const Vec3 head{2.5f, TableTop + 0.14f, z - 0.82f};
             reserved.push_back({2.5f, SeatedHead, z - SeatOffset});
             PersonPose pose;
             pose.front = false;
@@ -803,7 +828,7 @@ Canvas PhotoBuilder::develop()
     // Developing: glow around the lights, lens fall-off, the camera's curve and grain.
     bloom(canvas, 0.85f, 0.9f, 10);
     vignette(canvas, flash ? 0.55f : 0.4f);
-    const float exposure = flash ? 1.05f : shot.hour == Hour::Evening ? 1.15f : 1.35f;
+    const float exposure = flash ? 1.05f : shot.hour == Hour::Evening ? 1.15f : shot.hour == Hour::Late ? 1.7f : 1.35f;
     toneMap(canvas, exposure, 1.06f);
     boxBlur(canvas, 1, 1); // a soft lens, less sharp than our edges
     cameraNoise(canvas, random, flash ? 0.018f : 0.032f);

@@ -150,9 +150,9 @@ Picture bigScreenPicture(BigShow show, float brightness)
     case BigShow::Results:
         return [b](float u, float v) {
             if (v < 0.16f && v > 0.05f && u > 0.3f && u < 0.7f)
-                return (textInk((u - 0.3f) * 2.5f, (v - 0.05f) * 9.0f, 5u, 1, 14, 0.0f) ? hex(0xffe070) : hex(0x0c1850)) * b;
+                return (textInk((u - 0.3f) * 2.5f, (v - 0.05f) * 9.0f, 5u, 1, 26, 0.0f) ? hex(0xffe070) : hex(0x0c1850)) * b;
             if (v > 0.22f && v < 0.92f && u > 0.12f && u < 0.88f)
-                return (textInk(u, v, 99u, 16, 50, 0.14f) ? hex(0xe0e8ff) : hex(0x0c1850)) * b;
+                return (textInk(u, v, 99u, 24, 110, 0.14f) ? hex(0xe0e8ff) : hex(0x0c1850)) * b;
             return hex(0x0c1850) * b;
         };
     case BigShow::Idle:
