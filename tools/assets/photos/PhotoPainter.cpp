@@ -91,6 +91,10 @@ private:
     void dateStamp(Canvas& canvas);
     // Flash strength: set for the distance of the shot's subject, as an
     // automatic flash does.
+    int rowOfShot() const { return int(shot.seed % 4u); }
+    // Distance from the middle aisle of the first subject's seat (seats sit
+    // at half metres: 1.5, 2.5, ...).
+    float rowSubjectX() const { return 3.5f + float(int(std::abs(shot.angle) * 4.0f)); }
     float flashPower() const
     {
         switch (shot.kind) {
@@ -133,15 +137,25 @@ Camera PhotoBuilder::chooseCamera()
     case ShotKind::Hall:
         return Camera({a * 8.5f, 4.6f, -1.6f}, -a * 0.32f + jitter, -0.30f, roll * 0.5f, 400.0f, PhotoWidth, PhotoHeight);
     case ShotKind::Row: {
-        // The walkway (after row 0 to 3), the end of the hall we stand at and
-        // how far we turn towards the seats all vary.
-        const int row = int(shot.seed % 4u);
-        const float z = rowZ(row) + RowSpacing * 0.5f;
+        const float z = rowZ(rowOfShot());
         const float side = a < 0.0f ? -1.0f : 1.0f;
-        const float turn = 0.22f + std::abs(a) * 0.2f;
-        const float x = side * (10.6f - float((shot.seed / 4u) % 3u) * 2.5f);
-        return Camera({x, 1.55f + std::abs(a) * 0.3f, z}, -side * (Pi * 0.5f + turn), -0.22f - std::abs(a) * 0.1f, roll,
-                      430.0f, PhotoWidth, PhotoHeight);
+        switch (shot.rowView) {
+        case RowView::Walkway: {
+            // From the end of a walkway, turned a little towards the seats.
+            const float turn = 0.22f + std::abs(a) * 0.2f;
+            const float x = side * (10.6f - float((shot.seed / 4u) % 3u) * 2.5f);
+            return Camera({x, 1.55f + std::abs(a) * 0.3f, z + RowSpacing * 0.5f}, -side * (Pi * 0.5f + turn),
+                          -0.22f - std::abs(a) * 0.1f, roll, 430.0f, PhotoWidth, PhotoHeight);
+        }
+        case RowView::FromAisle:
+            // Standing on a chair in the middle aisle, looking down a walkway.
+            return Camera({side * 1.3f, 2.15f, z + RowSpacing * 0.5f + 0.3f}, side * (Pi * 0.5f + 0.3f), -0.4f, roll,
+                          400.0f, PhotoWidth, PhotoHeight);
+        case RowView::AcrossTable:
+        default:
+            return Camera({side * (rowSubjectX() + 0.5f * float(shot.people.size() - 1)), 1.62f, z - 1.55f},
+                          side * -0.05f + jitter, -0.1f, roll, 540.0f, PhotoWidth, PhotoHeight);
+        }
     }
     case ShotKind::BigScreen:
         return Camera({a * 2.5f, 1.75f, 25.6f}, -a * 0.08f + jitter, 0.09f, roll, 470.0f, PhotoWidth, PhotoHeight);
@@ -632,17 +646,40 @@ void PhotoBuilder::featured()
         break;
     }
     case ShotKind::Row: {
-        // The people of the picture at the nearest seats, turned to the camera.
-        const float side = camera.eye.x < 0 ? -1.0f : 1.0f;
-        const float z = camera.eye.z - RowSpacing * 0.5f + SeatOffset;
+        // The people of the picture at their seats (on the far side of the
+        // table, facing the walkway behind them), turned to the camera.
+        const float side = shot.angle < 0.0f ? -1.0f : 1.0f;
+        const float z = rowZ(rowOfShot()) + SeatOffset;
         for (size_t i = 0; i < people.size(); ++i) {
-            const float x = camera.eye.x - side * (2.4f + float(i) * 1.0f);
+            float x = 0.0f;
+            switch (shot.rowView) {
+            case RowView::Walkway: x = camera.eye.x - side * (2.4f + float(i)); break;
+            case RowView::FromAisle: x = side * (3.5f + float(i)); break;
+            case RowView::AcrossTable: x = side * (rowSubjectX() + float(i)); break;
+            }
             const Vec3 head{x, SeatedHead, z};
             reserved.push_back(head);
             PersonPose pose;
             pose.tilt = random.range(-0.1f, 0.1f);
             pose.armUp = shot.hour == Hour::Evening && i == 0;
             person(look(people[i]), shot.seed + uint32_t(people[i]), head, pose);
+        }
+        if (shot.speakers) {
+            // Turned out towards the walkway, of course.
+            const float x = side * rowSubjectX();
+            for (float dx : {-0.42f, 0.42f}) {
+                const Vec3 low{x + dx - 0.08f, TableTop, z - SeatOffset + 0.05f};
+                scene.box(low, low + Vec3{0.16f, 0.26f, 0.16f}, matte(hex(0x18181a)));
+                Surface cone = matte(hex(0x202024));
+                cone.pictureGlows = false;
+                cone.picture = [](float u, float v) {
+                    const float dx2 = u - 0.5f, dy = v - (v < 0.4f ? 0.22f : 0.65f);
+                    const float r = std::sqrt(dx2 * dx2 + dy * dy);
+                    return r < (v < 0.4f ? 0.12f : 0.3f) ? (r < 0.08f ? hex(0x505058) : hex(0x08080a)) : hex(0x26262a);
+                };
+                scene.panel({low.x + 0.16f, low.y + 0.26f, low.z + 0.162f}, {-0.16f, 0, 0}, {0, -0.26f, 0}, cone, false, true);
+                scene.panel({low.x, low.y + 0.26f, low.z - 0.002f}, {0.16f, 0, 0}, {0, -0.26f, 0}, cone, false, true);
+            }
         }
         break;
     }

@@ -28,6 +28,11 @@ enum class Hour { Evening, Night, Late, Dawn };
 // What the Desk shot is about.
 enum class DeskThing { Code, Pizza, Lights };
 
+// Where a Row shot is taken from: the walkway behind the seats, a chair in
+// the middle aisle (looking down the walkway), or across the table, over the
+// monitors.
+enum class RowView { Walkway, FromAisle, AcrossTable };
+
 struct Shot {
     ShotKind kind;
     Hour hour;
@@ -37,6 +42,8 @@ struct Shot {
     BigShow bigShow = BigShow::Idle;
     DeskThing desk = DeskThing::Code;
     bool dateStamp = false;  // the orange date of one of the cameras
+    RowView rowView = RowView::Walkway;
+    bool speakers = false;   // a pair of speakers on the first person's table
 };
 
 paint::Canvas paintPhoto(const Shot& shot);
