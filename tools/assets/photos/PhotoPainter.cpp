@@ -68,7 +68,25 @@ struct PersonPose {
     bool bothArmsUp = false;
     float tilt = 0.0f; // radians, leaning the whole figure
     bool shouldersOnly = false; // head and shoulders only (the rest is covered)
+    Prop prop = Prop::None;     // held in the raised hand
 };
+
+// A golden cup held up from below at hand (painter units).
+void paintTrophy(Canvas& figure, Vec2 hand)
+{
+    const Rgb gold = hex(0xe8b830);
+    const LinearGradient metal{{hand.x - 22, 0}, {hand.x + 22, 0}, hex(0xfff0a0), hex(0x9a6a10)};
+    fillShaded(figure, Path(roundRect(hand.x - 16, hand.y + 2, 32, 8, 2)), metal);
+    fillShaded(figure, Path(rect(hand.x - 4, hand.y - 18, 8, 22)), metal);
+    fillShaded(figure, Path(smoothClosed({{hand.x - 24, hand.y - 62}, {hand.x + 24, hand.y - 62}, {hand.x + 20, hand.y - 36},
+                                          {hand.x, hand.y - 18}, {hand.x - 20, hand.y - 36}},
+                                         8)),
+               metal);
+    for (float side : {-1.0f, 1.0f})
+        fill(figure, stroke(smoothOpen({{hand.x + side * 21, hand.y - 56}, {hand.x + side * 33, hand.y - 50}, {hand.x + side * 20, hand.y - 38}}), 4.0f),
+             gold * 0.9f);
+    fill(figure, Path(ellipse({hand.x - 10, hand.y - 50}, 4, 9)), Rgb{1, 1, 1}, 0.6f);
+}
 
 class PhotoBuilder {
 public:
@@ -160,7 +178,7 @@ Camera PhotoBuilder::chooseCamera()
     case ShotKind::BigScreen:
         return Camera({a * 2.5f, 1.75f, 25.6f}, -a * 0.08f + jitter, 0.09f, roll, 470.0f, PhotoWidth, PhotoHeight);
     case ShotKind::Stage:
-        return Camera({a * 2.0f, 1.8f, 28.4f}, -a * 0.12f + jitter, 0.07f, roll, 560.0f, PhotoWidth, PhotoHeight);
+        return Camera({a * 1.5f, 1.8f, 28.9f}, -a * 0.08f + jitter, 0.1f, roll, 500.0f, PhotoWidth, PhotoHeight);
     case ShotKind::Desk:
         if (shot.desk == DeskThing::Code)
             return Camera({2.35f, 1.5f, rowZ(1) - 2.3f}, -0.25f, -0.2f, roll, 520.0f, PhotoWidth, PhotoHeight);
@@ -310,7 +328,9 @@ void PhotoBuilder::buildBigScreen()
 
 void PhotoBuilder::buildStage()
 {
-    scene.box({-6.0f, 0.0f, StageFront}, {6.0f, StageTop, HallFront - 0.1f}, matte(hex(0x1a1a1e)));
+    scene.box({-6.0f, 0.0f, StageFront}, {6.0f, StageTop, HallFront - 0.1f}, matte(hex(0x34343c)));
+    // A strip of blue light along the stage's front edge.
+    scene.panel({-6.0f, StageTop - 0.02f, StageFront - 0.005f}, {12.0f, 0, 0}, {0, -0.05f, 0}, glowing(hex(0x3060ff) * 2.2f), false, true);
     // Speaker stacks.
     for (float x : {-5.4f, 4.6f}) {
         scene.box({x, StageTop, StageFront + 0.3f}, {x + 0.8f, StageTop + 1.6f, StageFront + 1.0f}, matte(hex(0x141416)));
@@ -495,12 +515,25 @@ void PhotoBuilder::person(const Look& look, uint32_t seed, Vec3 head, const Pers
             const Vec2 elbow{PersonHeadX + side * 70.0f, PersonHeadY + 10.0f};
             const Vec2 hand{PersonHeadX + side * 66.0f, PersonHeadY - 50.0f};
             fill(figure, taperedStroke({shoulder, elbow, hand}, 30.0f, 20.0f), look.clothes * 0.9f);
+            if (arm == 0 && pose.prop == Prop::Trophy)
+                paintTrophy(figure, hand + Vec2{0, -14});
             fill(figure, Path(ellipse(hand + Vec2{0, -8}, 11.0f, 14.0f)), look.skin);
         }
         paintPerson(figure, look, seed, view);
+        if (pose.prop == Prop::Microphone && pose.front) {
+            // Arm bent up, the microphone at the chin.
+            const Vec2 shoulder{PersonHeadX + 40.0f, PersonHeadY + 58.0f};
+            const Vec2 elbow{PersonHeadX + 58.0f, PersonHeadY + 118.0f};
+            const Vec2 hand{PersonHeadX + 22.0f, PersonHeadY + 60.0f};
+            fill(figure, taperedStroke({shoulder, elbow, hand}, 26.0f, 20.0f), look.clothes * 0.85f);
+            fill(figure, taperedStroke({hand + Vec2{0, 6}, hand + Vec2{-8, -22}}, 7.0f, 9.0f), hex(0x202024));
+            fill(figure, Path(circle(hand + Vec2{-9, -28}, 8.0f)), hex(0x404048));
+            fill(figure, Path(circle(hand + Vec2{-11, -31}, 3.0f)), Rgb{1, 1, 1}, 0.35f);
+            fill(figure, Path(ellipse(hand, 10.0f, 12.0f)), look.skin);
+        }
         if (!pose.seated) {
             for (int arm = 0; arm < 2; ++arm) {
-                const bool up = arm == 0 ? pose.armUp || pose.bothArmsUp : pose.bothArmsUp;
+                const bool up = arm == 0 ? pose.armUp || pose.bothArmsUp || pose.prop == Prop::Microphone : pose.bothArmsUp;
                 if (up && pose.front)
                     continue;
                 const float side = (arm == 0 ? 1.0f : -1.0f) * (pose.front ? 1.0f : -1.0f);
@@ -685,14 +718,15 @@ void PhotoBuilder::featured()
     }
     case ShotKind::Stage: {
         for (size_t i = 0; i < people.size(); ++i) {
-            const Vec3 head{-0.5f + float(i) * 1.0f, StageTop + StandingHead, StageFront + 1.2f};
+            const Vec3 head{-0.5f + float(i) * 1.0f, StageTop + StandingHead, StageFront + 0.6f};
             PersonPose pose;
             pose.seated = false;
-            pose.armUp = true;
+            pose.prop = i == 0 ? shot.prop : Prop::None;
+            pose.armUp = pose.prop != Prop::Microphone;
             person(look(people[i]), shot.seed + uint32_t(people[i]), head, pose);
         }
         // A spotlight on them.
-        scene.addLight({{0.0f, StageTop + 3.5f, StageFront - 0.8f}, hex(0xfff0d0) * 14.0f, 6.0f});
+        scene.addLight({{0.0f, StageTop + 3.0f, StageFront - 1.2f}, hex(0xfff0d0) * 12.0f, 6.0f, true});
         break;
     }
     case ShotKind::BigScreen: {
@@ -854,8 +888,10 @@ Canvas PhotoBuilder::develop()
     if (shot.kind == ShotKind::Row)
         keepClear = 2.0f;
     buildRows(keepClear);
-    if (shot.kind == ShotKind::BigScreen || shot.kind == ShotKind::Stage)
+    if (shot.kind == ShotKind::BigScreen)
         crowd(StageFront - 3.2f, StageFront - 0.4f, -5.5f, 5.5f, 38, true);
+    if (shot.kind == ShotKind::Stage)
+        crowd(camera.eye.z + 1.0f, StageFront - 0.4f, -5.5f, 5.5f, 26, true);
     if (shot.kind == ShotKind::Hall || shot.kind == ShotKind::Group)
         crowd(FirstRow - 2.6f, FirstRow - 1.8f, -9.0f, 9.0f, shot.hour == Hour::Evening ? 3 : 2, false);
 

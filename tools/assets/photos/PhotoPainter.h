@@ -33,6 +33,9 @@ enum class DeskThing { Code, Pizza, Lights };
 // monitors.
 enum class RowView { Walkway, FromAisle, AcrossTable };
 
+// Something the first person of a Stage shot holds.
+enum class Prop { None, Trophy, Microphone };
+
 struct Shot {
     ShotKind kind;
     Hour hour;
@@ -44,6 +47,7 @@ struct Shot {
     bool dateStamp = false;  // the orange date of one of the cameras
     RowView rowView = RowView::Walkway;
     bool speakers = false;   // a pair of speakers on the first person's table
+    Prop prop = Prop::None;
 };
 
 paint::Canvas paintPhoto(const Shot& shot);
