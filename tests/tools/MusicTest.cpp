@@ -107,9 +107,9 @@ TEST(Music, PlaysThroughTheIntroAndOneGalleryRound)
     Module mod = load(p.bytes);
     ASSERT_TRUE(mod);
     const double duration = openmpt_module_get_duration_seconds(mod.get());
-    // The gallery starts at 64.6 s; one round of it lasts 16 bars (22 s).
-    EXPECT_GT(duration, 80.0);
-    EXPECT_LT(duration, 95.0);
+    // The gallery starts at 64.6 s; one round of it lasts 24 bars (33 s).
+    EXPECT_GT(duration, 95.0);
+    EXPECT_LT(duration, 100.0);
     EXPECT_NEAR(p.seconds, duration, 0.5);
 }
 

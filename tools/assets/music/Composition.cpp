@@ -44,8 +44,8 @@ constexpr int Accent = 384;    // 8 bars: the second flash at 32.3 s
 constexpr int Portraits = 512; // 12 bars at 174: two beats (8 rows) last 690 ms
 constexpr int Rise = 704;      // 60 rows, the build into the gallery
 constexpr int WhiteFade = Rise + 42; // drums stop: the fade to white at 63.0 s
-constexpr int Gallery = 764;   // 16 bars at 174, looped
-constexpr int SongEnd = 1020;
+constexpr int Gallery = 764;   // 24 bars at 174, looped
+constexpr int SongEnd = Gallery + 24 * 16;
 
 constexpr int PortraitRows = 8; // 8 rows at 174 = 689.7 ms
 
@@ -338,16 +338,22 @@ public:
         }
         pads(Portraits, portraitChords, 12, 32);
         padRamp(Portraits + 4 * Bar, Rise, 28, 28);
-        for (int b = 4; b < 12; ++b) {
-            const int bar = Portraits + b * Bar;
-            twoStep(bar, b, b >= 8);
+        portraitRound(Portraits + 4 * Bar, false);
+    }
+
+    // Eight bars of the portraits' tune over the full beat.
+    void portraitRound(int from, bool harmony)
+    {
+        crash(from, 36);
+        crash(from + 4 * Bar, 34);
+        for (int b = 0; b < 8; ++b) {
+            const int bar = from + b * Bar;
+            twoStep(bar, b, b >= 4);
             bassBar(bar, portraitChords[size_t(b) % 4], b % 2, 50);
             arpBar(bar, portraitChords[size_t(b) % 4], 16);
         }
-        crash(Portraits + 4 * Bar, 36);
-        crash(Portraits + 8 * Bar, 34);
-        fill(Portraits + 11 * Bar);
-        tune(Portraits + 4 * Bar, portraitTune, 52, false, Rise);
+        fill(from + 7 * Bar);
+        tune(from, portraitTune, 52, harmony, from + 8 * Bar);
     }
 
     void rise()
@@ -393,9 +399,14 @@ public:
 
     void gallery()
     {
+        // The hook, the portraits' tune with harmony, the hook lifted; a
+        // reversed cymbal leads back into the first round.
         boom(Gallery, 46);
         hookRound(Gallery, false);
-        hookRound(Gallery + 8 * Bar, true);
+        pads(Gallery + 8 * Bar, portraitChords, 8, 28);
+        portraitRound(Gallery + 8 * Bar, true);
+        hookRound(Gallery + 16 * Bar, true);
+        score.note(SongEnd - 26, FxCh, 60, ReverseCrash, 30);
     }
 
     void control(int loopOrder)
