@@ -145,8 +145,8 @@ public:
         kick(bar + 10, 44);
         if (busy && barIndex % 4 == 3)
             kick(bar + 7, 36);
-        snare(bar + 4, 50);
-        snare(bar + 12, 50);
+        snare(bar + 4, 46);
+        snare(bar + 12, 46);
         for (int r = 0; r < Bar; r += 2)
             hat(bar + r, r % 4 == 2 ? 38 : 26);
         if (busy) {
@@ -175,7 +175,7 @@ public:
     {
         for (int r = 8; r < Bar; ++r)
             if (r != 9 && r != 11)
-                snare(bar + r, 30 + (r - 8) * 3);
+                snare(bar + r, 28 + (r - 8) * 3);
     }
 
     // --- tonal parts -------------------------------------------------------
@@ -220,6 +220,16 @@ public:
                 score.cut(from + bars * Bar, ch);
     }
 
+    // Pads ducking under the kicks of a two-step bar, like a compressor
+    // keyed by the kick: down on the hit, back up over two rows.
+    void pump(int from, int bars, int vol)
+    {
+        static constexpr int percent[Bar] = {45, 70, 90, 100, 100, 100, 100, 100, 100, 100, 55, 80, 95, 100, 100, 100};
+        for (int ch = Pad1Ch; ch <= Pad3Ch; ++ch)
+            for (int r = 0; r < bars * Bar; ++r)
+                score.volume(from + r, ch, vol * percent[r % Bar] / 100);
+    }
+
     void padRamp(int from, int to, int v0, int v1)
     {
         for (int ch = Pad1Ch; ch <= Pad3Ch; ++ch)
@@ -246,6 +256,9 @@ public:
                 continue;
             const int length = std::min(n.length, limit - row);
             score.note(row, LeadCh, n.pitch, Lead, vol, length);
+            // Long notes get a gentle vibrato once they have settled.
+            for (int r = row + 3; length >= 6 && r < row + length; ++r)
+                score.effect(r, LeadCh, ITEffect::Vibrato, 0x52);
             if (row + 3 < limit)
                 score.note(row + 3, EchoCh, n.pitch, Lead, vol * 3 / 10, std::min(length, limit - row - 3));
             if (harmony)
@@ -309,6 +322,7 @@ public:
         }
         fill(from + 7 * Bar);
         pads(from, hookChords, 8, 30);
+        pump(from, 8, 32);
         tune(from, hook, 52, lift, from + 8 * Bar);
     }
 
@@ -337,7 +351,7 @@ public:
             arpBar(bar, portraitChords[size_t(b)], 22);
         }
         pads(Portraits, portraitChords, 12, 32);
-        padRamp(Portraits + 4 * Bar, Rise, 28, 28);
+        pump(Portraits + 4 * Bar, 8, 28);
         portraitRound(Portraits + 4 * Bar, false);
     }
 
@@ -404,6 +418,7 @@ public:
         boom(Gallery, 46);
         hookRound(Gallery, false);
         pads(Gallery + 8 * Bar, portraitChords, 8, 28);
+        pump(Gallery + 8 * Bar, 8, 28);
         portraitRound(Gallery + 8 * Bar, true);
         hookRound(Gallery + 16 * Bar, true);
         score.note(SongEnd - 26, FxCh, 60, ReverseCrash, 30);
@@ -449,7 +464,7 @@ Music composeMusic()
     song.initialSpeed = 6;
     song.initialTempo = tempos[0].tempo;
     song.globalVolume = 128;
-    song.mixVolume = 75;
+    song.mixVolume = 78;
     song.separation = 100;
     setUpChannels(song);
     song.patterns = composer.score.patterns();
