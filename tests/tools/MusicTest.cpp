@@ -162,6 +162,29 @@ TEST(Music, ReturnsToTheGalleryAfterItsEnd)
     EXPECT_EQ(p.music.cues.back().row, 0);
 }
 
+// Clicks come from jumps: a sample must start from silence, a one-shot must
+// end in silence, and a loop's last sample must be the one that leads into
+// its first, as the sample just before the loop does on the first pass.
+TEST(Music, SamplesStartEndAndLoopWithoutJumps)
+{
+    using Morvu::writers::ITLoop;
+    constexpr int Quiet = 330; // 1 % of full scale
+    const auto samples = composeMusic().song.samples;
+    ASSERT_FALSE(samples.empty());
+    for (const auto& s : samples) {
+        ASSERT_TRUE(s.sixteenBit) << s.name;
+        const auto& d = s.data16;
+        ASSERT_GT(d.size(), 100u) << s.name;
+        EXPECT_LE(std::abs(d.front()), Quiet) << s.name;
+        if (s.loop == ITLoop::None) {
+            EXPECT_LE(std::abs(d.back()), Quiet) << s.name;
+            continue;
+        }
+        ASSERT_GT(s.loopBegin, 0u) << s.name;
+        EXPECT_NEAR(d[s.loopEnd - 1], d[s.loopBegin - 1], Quiet) << s.name;
+    }
+}
+
 std::vector<uint8_t> readFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
