@@ -64,6 +64,10 @@ struct Mode {
     const char* name;
     std::initializer_list<int> capabilities;
 };
+struct Line4 {
+    float x1, y1, x2, y2;
+};
+
 const Mode polygonModes[] = {
     {"flat", {14}},
     {"flat depth", {14, 19, 20}},
@@ -274,4 +278,96 @@ TEST_P(RasterTest, EveryFrameWinsAfterADepthClearEvenAcross40000Clears)
         }
     }
     EXPECT_GE(renderState.depthBase, 0x10000u);
+}
+
+TEST_P(RasterTest, AntiAliasedLinesSplitEachPixelByTheFraction)
+{
+    setColor(1, 1, 1);
+    beginWith({13}, 4);
+    const auto channel = [&](uint32_t p) { return sixteen() ? ((p >> 5) & 0x3F) << 2 : (p >> 8) & 0xFF; };
+    const uint32_t full = renderState.gamma[(255 * 255) >> 8];
+
+    // on a pixel row: the row gets the colour, the row below keeps its own
+    renderState.stages.lineRasteriser(2.0f, 10.0f, 20.0f, 10.0f);
+    EXPECT_EQ(coveredInRow(10).size(), 18u);
+    EXPECT_EQ(coveredInRow(10).front(), 2);
+    EXPECT_EQ(channel(pixel(5, 10)), sixteen() ? (full & 0xFC) : full);
+    EXPECT_EQ(coveredCount(), 18);
+
+    // halfway between rows: both share it
+    target.clear(0u);
+    renderState.stages.lineRasteriser(2.0f, 20.5f, 20.0f, 20.5f);
+    const uint32_t upper = channel(pixel(5, 20)), lower = channel(pixel(5, 21));
+    EXPECT_EQ(upper, sixteen() ? (renderState.gamma[(255 * 127) >> 8] & 0xFC) : renderState.gamma[(255 * 127) >> 8]);
+    EXPECT_EQ(lower, sixteen() ? (renderState.gamma[(255 * 128) >> 8] & 0xFC) : renderState.gamma[(255 * 128) >> 8]);
+
+    // steep and diagonal lines step one pixel per row and column
+    for (const Line4& l : {Line4{30, 2, 31, 40}, Line4{40, 40, 2, 2}, Line4{2, 40, 40, 2}}) {
+        target.clear(0u);
+        renderState.stages.lineRasteriser(l.x1, l.y1, l.x2, l.y2);
+        for (int y = 3; y < 40; ++y)
+            EXPECT_FALSE(coveredInRow(y).empty()) << l.x1 << "," << l.y1 << " row " << y;
+        EXPECT_LE(coveredCount(), 2 * 39) << l.x1 << "," << l.y1;
+    }
+}
+
+TEST_P(RasterTest, WireframeThroughThePipelineStaysInsideTheTarget)
+{
+    setColor(1, 1, 1);
+    beginWith({13});
+    // edges along and beyond every border of the target and viewport
+    Vertex a, b, c;
+    const float corners[][3][3] = {
+        {{-1, -1, 1}, {1, -1, 1}, {1, 1, 1}},
+        {{-50, -50, 2}, {50, -50, 2}, {0, 80, 2}},
+        {{-1.5f, 0.75f, 1}, {0, -0.75f, 1}, {1, 0.75f, 1}},
+    };
+    for (const auto& t : corners) {
+        for (auto [v, p] : {std::pair{&a, t[0]}, std::pair{&b, t[1]}, std::pair{&c, t[2]}}) {
+            *v = Vertex{};
+            v->x = p[0];
+            v->y = p[1];
+            v->z = p[2];
+            v->edgeFlag = 1;
+        }
+        dev.vertex(&a);
+        dev.vertex(&b);
+        dev.vertex(&c);
+    }
+    EXPECT_GT(coveredCount(), 0);
+    // the outermost row and column of pixels are never touched
+    EXPECT_TRUE(coveredInRow(47).empty());
+    EXPECT_TRUE(coveredInRow(0).empty());
+}
+
+TEST_P(RasterTest, ExtremeCoordinatesNeverWriteOutsideTheTarget)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    setColor(1, 1, 1);
+    texture(256, 256, false, [](uint32_t, uint32_t) { return 0x99u; });
+    dev.bindEnvTexture(0);
+    struct Case {
+        const char* name;
+        std::vector<Vertex> polygon;
+        bool drawsSomething;
+    } cases[] = {
+        {"NaN corner", {screenVertex(nan, 5), screenVertex(5, 20), screenVertex(20, 20)}, false},
+        {"infinite corner", {screenVertex(2, 2), screenVertex(2, inf), screenVertex(20, 20)}, false},
+        {"far outside", {screenVertex(-1e7f, -1e7f), screenVertex(-1e7f, 1e7f), screenVertex(1e7f, 0)}, false},
+        {"covers more than the target", {screenVertex(-5000, -5000), screenVertex(-5000, 9000), screenVertex(9000, 0)}, true},
+        {"sliver", {screenVertex(0, 9.9999f), screenVertex(0, 10.0001f), screenVertex(16000, 10.00005f)}, true},
+        {"huge texture coordinates", {screenVertex(2, 2, 1, 1e20f, -1e20f), screenVertex(2, 20, 1, nan, 0), screenVertex(20, 20, 1, inf, 0)}, true},
+        {"depth near zero", {screenVertex(2, 2, 1e-30f), screenVertex(2, 20, 1e-30f), screenVertex(20, 20, 1e-30f)}, true},
+        {"negative depth", {screenVertex(2, 2, -3), screenVertex(2, 20, -3), screenVertex(20, 20, -3)}, true},
+    };
+    for (const Mode& m : polygonModes) {
+        for (const Case& c : cases) {
+            target.clear(0u);
+            dev.clear(0x20000);
+            beginWith(m.capabilities);
+            drawScreen(c.polygon);
+            EXPECT_EQ(coveredCount() > 0, c.drawsSomething) << m.name << ": " << c.name;
+        }
+    }
 }
