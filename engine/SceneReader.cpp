@@ -3,6 +3,7 @@
 #include "engine/Scene.h"
 #include "engine/TextFile.h"
 
+#include "gfx/DebugConsole.h"
 #include "gfx/Exception.h"
 
 #include <algorithm>
@@ -52,7 +53,8 @@ void copyText(char* destination, const uint8_t* field, size_t fieldSize)
 
 void reportTrouble(const char* name)
 {
-    std::printf("Having trouble with object: %s\n", name);
+    static DebugConsole console;
+    console.print("Having trouble with object: %s\n", name);
 }
 
 class SceneReader {
