@@ -88,6 +88,7 @@ inline uint32_t loadPixel(const uint8_t* d, uint32_t) { return PixelMath::load32
 // destination pixel type an operation writes.
 
 struct Copy {
+    static constexpr bool keyed = false;
     static constexpr bool blockwise = false;
     static constexpr bool wordwise = false;
     template <class Src> using Output = typename Src::Pixel;
@@ -99,6 +100,7 @@ struct Copy {
 
 struct ColorKey {
     static constexpr bool blockwise = false;
+    static constexpr bool keyed = true;
     static constexpr bool wordwise = false;
     template <class Src> using Output = typename Src::Pixel;
     template <class Src> static void apply(uint8_t* d, typename Src::Raw raw, const RowContext& c)
@@ -110,6 +112,7 @@ struct ColorKey {
 
 // Each channel min(maximum, d + s); a 32-bit result's alpha byte is 0.
 struct AddSat {
+    static constexpr bool keyed = false;
     static constexpr bool blockwise = false;
     static constexpr bool wordwise = true;
     template <class Src> using Output = typename Src::Pixel;
@@ -124,6 +127,7 @@ struct AddSat {
 
 // Each channel max(0, d - s); a 32-bit result's alpha byte is 0.
 struct SubSat {
+    static constexpr bool keyed = false;
     static constexpr bool blockwise = false;
     static constexpr bool wordwise = true;
     template <class Src> using Output = typename Src::Pixel;
@@ -147,6 +151,7 @@ inline uint16_t blendChannel16(uint16_t d, uint16_t s, uint16_t a)
 // Alpha onto a 32-bit destination: per channel d + floor(a * (s - d) / 256),
 // a = the source's alpha byte; the result's alpha byte is 0.
 struct Alpha32 {
+    static constexpr bool keyed = false;
     static constexpr bool wordwise = false;
     static constexpr bool blockwise = true;
     template <class Src> using Output = uint32_t;
@@ -164,6 +169,7 @@ struct Alpha32 {
 // zero low bits, blended with the 8-bit source channels as above and packed
 // again by dropping the low bits.
 struct Alpha16 {
+    static constexpr bool keyed = false;
     static constexpr bool wordwise = false;
     static constexpr bool blockwise = true;
     template <class Src> using Output = uint16_t;
@@ -274,6 +280,31 @@ void runPerBlock(uint8_t* dst, Cursor source, uint32_t n, const RowContext conte
         storePixel(dst, Op::blendPixel(loadPixel(dst, Out()), Src::colour(source.next(), context)));
 }
 
+// The colour key in blocks: each destination pixel becomes a selection
+// between itself and the source colour by a mask, so the block loop has no
+// branch at all; a transparent source pixel writes back what was there.
+template <class Src, class Cursor>
+void runColorKeyBlocks(uint8_t* dst, Cursor source, uint32_t n, const RowContext context)
+{
+    using Pixel = typename Src::Pixel;
+    constexpr uint32_t block = 16;
+    uint32_t k = 0;
+    for (; k + block <= n; k += block, dst += sizeof(Pixel) * block) {
+        Pixel d[block], s[block], keep[block];
+        for (uint32_t i = 0; i < block; ++i) {
+            const typename Src::Raw raw = source.next();
+            s[i] = Src::colour(raw, context);
+            keep[i] = Src::transparent(raw) ? Pixel(0) : Pixel(~Pixel(0));
+        }
+        std::memcpy(d, dst, sizeof d);
+        for (uint32_t i = 0; i < block; ++i)
+            d[i] = Pixel((s[i] & keep[i]) | (d[i] & ~keep[i]));
+        std::memcpy(dst, d, sizeof d);
+    }
+    for (; k < n; ++k, dst += sizeof(Pixel))
+        ColorKey::apply<Src>(dst, source.next(), context);
+}
+
 // --- the row routines -----------------------------------------------------------------
 
 template <class Src, class Op, bool Scaled>
@@ -283,7 +314,9 @@ void blitRow(uint8_t* dst, const uint8_t* srcRow, RowContext context, uint32_t n
         std::memcpy(dst, srcRow + (sx >> 16) * Src::bytes, size_t(n) * Src::bytes);
     } else {
         SourceCursor<Src, Scaled> source(srcRow, sx, stepX);
-        if constexpr (Op::wordwise)
+        if constexpr (Op::keyed)
+            runColorKeyBlocks<Src>(dst, source, n, context);
+        else if constexpr (Op::wordwise)
             runPerWord<Src, Op>(dst, source, n, context);
         else if constexpr (Op::blockwise)
             runPerBlock<Src, Op>(dst, source, n, context);

@@ -496,3 +496,149 @@ TEST(PixelMath, PacksAndWidens565)
 
 } // namespace
 } // namespace Morvu
+
+namespace Morvu {
+namespace {
+
+// --- every row routine against a per-channel reference ------------------------------
+
+uint32_t referenceAdd(uint32_t d, uint32_t s, bool sixteen)
+{
+    using namespace PixelMath;
+    if (sixteen)
+        return addSaturated(d >> 11, s >> 11, 31) << 11 | addSaturated(d >> 5 & 63, s >> 5 & 63, 63) << 5 |
+               addSaturated(d & 31, s & 31, 31);
+    return addSaturated(d >> 16 & 255, s >> 16 & 255, 255) << 16 | addSaturated(d >> 8 & 255, s >> 8 & 255, 255) << 8 |
+           addSaturated(d & 255, s & 255, 255);
+}
+
+uint32_t referenceSubtract(uint32_t d, uint32_t s, bool sixteen)
+{
+    using namespace PixelMath;
+    if (sixteen)
+        return subtractSaturated(d >> 11, s >> 11) << 11 | subtractSaturated(d >> 5 & 63, s >> 5 & 63) << 5 |
+               subtractSaturated(d & 31, s & 31);
+    return subtractSaturated(d >> 16 & 255, s >> 16 & 255) << 16 | subtractSaturated(d >> 8 & 255, s >> 8 & 255) << 8 |
+           subtractSaturated(d & 255, s & 255);
+}
+
+uint32_t referenceAlpha(uint32_t d, uint32_t s, bool sixteen)
+{
+    using namespace PixelMath;
+    const uint32_t a = s >> 24;
+    if (sixteen) {
+        const uint16_t p = uint16_t(d);
+        return pack565(blend(red8(p), s >> 16 & 255, a), blend(green8(p), s >> 8 & 255, a), blend(blue8(p), s & 255, a));
+    }
+    return blend(d >> 16 & 255, s >> 16 & 255, a) << 16 | blend(d >> 8 & 255, s >> 8 & 255, a) << 8 |
+           blend(d & 255, s & 255, a);
+}
+
+uint32_t referenceCombine(int32_t mode, const Bitmap& source, uint32_t x, uint32_t y, uint32_t d, bool sixteen)
+{
+    const uint32_t raw = pixelAt(source, x, y);
+    const uint32_t s = sourceColour(source, x, y);
+    const bool indexed = source.format.isIndexed();
+    switch (mode) {
+    case DrawCopy: return s;
+    case DrawColorKey: {
+        const bool transparent = indexed ? raw == 0 : sixteen ? raw == 0 : (raw & 0xFFFFFF) == 0;
+        return transparent ? d : s;
+    }
+    case DrawAdd: return referenceAdd(d, s, sixteen);
+    case DrawSubtract: return referenceSubtract(d, s, sixteen);
+    default: return referenceAlpha(d, s, sixteen);
+    }
+}
+
+// A pseudo-random but fixed fill, with zeros (keyed pixels) sprinkled in.
+uint32_t noise(uint32_t x, uint32_t y, uint32_t salt)
+{
+    uint32_t v = (x * 0x9E3779B1u) ^ (y * 0x85EBCA77u) ^ salt;
+    v ^= v >> 15;
+    v *= 0x2C1B3C6Du;
+    v ^= v >> 12;
+    return (x + 2 * y) % 5 == 0 ? 0 : v;
+}
+
+TEST(Draw, EveryRoutineMatchesThePerChannelDefinition)
+{
+    struct Source { int32_t code; int32_t destination; };
+    const Source sources[] = {{RGB565, RGB565}, {Indexed8_565, RGB565}, {ARGB8888, ARGB8888},
+                              {Indexed8_8888, ARGB8888}, {ARGB8888, RGB565}, {Indexed8_8888, RGB565}};
+    // Source widths for a 37-pixel-wide destination: unscaled, doubled (a
+    // source rectangle of 18.5 pixels), magnified, reduced. The destination
+    // width is odd so that the blocked loops always end in a partial block.
+    struct Width { uint32_t bitmap; int32_t rect; };
+    const Width sourceWidths[] = {{37, 37 << 16}, {19, 0x128000}, {23, 23 << 16}, {61, 61 << 16}};
+    for (const Source& src : sources) {
+        for (int32_t mode = DrawCopy; mode <= DrawAlpha; ++mode) {
+            const bool sixteen = src.destination == RGB565;
+            const bool sixteenSource = src.code == RGB565 || src.code == Indexed8_565;
+            if (mode != DrawAlpha && sixteen != sixteenSource)
+                continue; // refused; tested above
+            if (mode == DrawAlpha && sixteenSource)
+                continue; // draws nothing; tested above
+            for (const Width& w : sourceWidths) {
+                const uint32_t width = w.bitmap;
+                Texture texture;
+                texture.create(width, 3, src.code);
+                test::fillPixels(texture, [&](uint32_t x, uint32_t y) { return noise(x, y, 1); });
+                if (texture.palette)
+                    for (uint32_t i = 0; i < 256; ++i) {
+                        const uint32_t entry = noise(i, 7, 2);
+                        std::memcpy(texture.palette + i * uint32_t(texture.format.paletteBytes), &entry,
+                                    size_t(texture.format.paletteBytes));
+                    }
+                texture.drawMode = mode;
+                Bitmap destination;
+                destination.create(37, 3, src.destination);
+                test::fillPixels(destination, [&](uint32_t x, uint32_t y) { return noise(x, y, 3); });
+                Bitmap before;
+                before.create(37, 3, src.destination);
+                std::memcpy(before.pixels, destination.pixels, destination.size);
+                texture.setRect(SourceRect, 0, 0, w.rect, 3 << 16);
+                texture.setRect(DestRect, 0, 0, 37 << 16, 3 << 16);
+                texture.draw(destination);
+
+                const uint32_t step = texture.stepX;
+                EXPECT_EQ(step, uint32_t(double(w.rect) / 37.0)) << width;
+                const uint32_t start = step < 0x10000 ? step / 2 : 0x8000;
+                int mismatches = 0;
+                for (uint32_t y = 0; y < 3; ++y)
+                    for (uint32_t x = 0; x < 37; ++x) {
+                        const uint32_t column = (start + x * step) >> 16;
+                        const uint32_t d = pixelAt(before, x, y);
+                        const uint32_t expected =
+                            column < width ? referenceCombine(mode, texture, column, y, d, sixteen) : d;
+                        mismatches += pixelAt(destination, x, y) != (sixteen ? expected & 0xFFFF : expected);
+                    }
+                EXPECT_EQ(mismatches, 0) << "source " << src.code << " onto " << src.destination << " mode " << mode
+                                         << " width " << width;
+            }
+        }
+    }
+}
+
+TEST(Blit, DoubledRowsMayStartHalfwayThroughASourcePixel)
+{
+    // Clipping one destination pixel off a 2x blit starts the row on the
+    // second half of source pixel 0; an odd count ends on a single pixel.
+    for (int32_t code : {RGB565, ARGB8888, Indexed8_565, Indexed8_8888}) {
+        Bitmap source, destination;
+        makeSource(source, 8, 8, code);
+        destination.create(20, 20, code == Indexed8_565 ? RGB565 : code == Indexed8_8888 ? ARGB8888 : code);
+        source.setRect(DestRect, fx(-1), fx(-1), fx(16), fx(16));
+        source.blit(destination);
+        test::expectRect(destination.dirty, 0, 0, 15, 15);
+        int mismatches = 0;
+        for (uint32_t y = 0; y < 15; ++y)
+            for (uint32_t x = 0; x < 15; ++x)
+                mismatches += pixelAt(destination, x, y) != sourceColour(source, (x + 1) / 2, (y + 1) / 2);
+        EXPECT_EQ(mismatches, 0) << code;
+        EXPECT_EQ(pixelAt(destination, 15, 0), 0u);
+    }
+}
+
+} // namespace
+} // namespace Morvu
