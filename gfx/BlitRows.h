@@ -140,14 +140,6 @@ struct SubSat {
     }
 };
 
-// The blend of one 8-bit channel in 16-bit arithmetic, which is exact here:
-// d (256 - a) + s a <= 255 * 256 + 255. Written on 16-bit values so that the
-// compiler can blend many channels per vector instruction.
-inline uint16_t blendChannel16(uint16_t d, uint16_t s, uint16_t a)
-{
-    return uint16_t(uint16_t(uint16_t(d * uint16_t(256 - a)) + uint16_t(s * a)) >> 8);
-}
-
 // Alpha onto a 32-bit destination: per channel d + floor(a * (s - d) / 256),
 // a = the source's alpha byte; the result's alpha byte is 0.
 struct Alpha32 {
@@ -159,9 +151,9 @@ struct Alpha32 {
     {
         using namespace PixelMath;
         const uint16_t a = uint16_t(alpha8(s));
-        return uint32_t(blendChannel16(uint16_t(red8(d)), uint16_t(red8(s)), a)) << 16 |
-               uint32_t(blendChannel16(uint16_t(green8(d)), uint16_t(green8(s)), a)) << 8 |
-               blendChannel16(uint16_t(blue8(d)), uint16_t(blue8(s)), a);
+        return uint32_t(blend16(uint16_t(red8(d)), uint16_t(red8(s)), a)) << 16 |
+               uint32_t(blend16(uint16_t(green8(d)), uint16_t(green8(s)), a)) << 8 |
+               blend16(uint16_t(blue8(d)), uint16_t(blue8(s)), a);
     }
 };
 
@@ -179,9 +171,9 @@ struct Alpha16 {
     {
         using namespace PixelMath;
         const uint16_t a = uint16_t(high >> 8);
-        return pack565(blendChannel16(uint16_t(red8(d)), uint16_t(high & 0xFF), a),
-                       blendChannel16(uint16_t(green8(d)), uint16_t(low >> 8), a),
-                       blendChannel16(uint16_t(blue8(d)), uint16_t(low & 0xFF), a));
+        return pack565(blend16(uint16_t(red8(d)), uint16_t(high & 0xFF), a),
+                       blend16(uint16_t(green8(d)), uint16_t(low >> 8), a),
+                       blend16(uint16_t(blue8(d)), uint16_t(low & 0xFF), a));
     }
     static uint16_t blendPixel(uint16_t d, uint32_t s) { return blendPixel(d, uint16_t(s), uint16_t(s >> 16)); }
 };

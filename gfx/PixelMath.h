@@ -66,30 +66,14 @@ constexpr uint32_t blend(uint32_t d, uint32_t s, uint32_t a)
     return uint32_t(int32_t(d) + ((int32_t(a) * (int32_t(s) - int32_t(d))) >> 8));
 }
 
-// The same blend as one weighted sum: d + floor(a (s - d) / 256) equals
-// floor((d (256 - a) + s a) / 256), since 256 d is a whole multiple of 256.
-// Both terms are non-negative and the sum stays below 65536, so two channels
-// 16 bits apart blend in one multiplication without disturbing each other.
-// rb: channels in bits 0-7 and 16-23 of d and s; returns them likewise.
-constexpr uint32_t blendPair(uint32_t d, uint32_t s, uint32_t a)
+// The same blend as one weighted sum in 16-bit arithmetic:
+// d + floor(a (s - d) / 256) equals floor((d (256 - a) + s a) / 256), since
+// 256 d is a whole multiple of 256, and d (256 - a) + s a <= 255 * 256 + 255
+// never leaves 16 bits. On 16-bit values the compiler can blend many
+// channels per vector instruction.
+constexpr uint16_t blend16(uint16_t d, uint16_t s, uint16_t a)
 {
-    return ((d * (256 - a) + s * a) >> 8) & 0x00FF00FF;
-}
-
-// Blend of a 32-bit pixel (alpha byte ignored) with a 32-bit source pixel
-// whose alpha byte is the weight; the result's alpha byte is 0.
-constexpr uint32_t blend8888(uint32_t d, uint32_t s)
-{
-    const uint32_t a = alpha8(s);
-    return blendPair(d & 0x00FF00FF, s & 0x00FF00FF, a) | blendPair(d >> 8 & 0xFF, s >> 8 & 0xFF, a) << 8;
-}
-
-// Blend of an RGB565 pixel, widened to 8-bit channels, with a 32-bit source
-// pixel as above, packed again.
-constexpr uint16_t blend565(uint16_t d, uint32_t s)
-{
-    const uint32_t widened = red8(d) << 16 | green8(d) << 8 | blue8(d);
-    return pack565(blend8888(widened, s));
+    return uint16_t(uint16_t(uint16_t(d * uint16_t(256 - a)) + uint16_t(s * a)) >> 8);
 }
 
 // --- several channels at once in a 64-bit word ------------------------------------

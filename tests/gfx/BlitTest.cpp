@@ -494,12 +494,6 @@ TEST(PixelMath, PacksAndWidens565)
     }
 }
 
-} // namespace
-} // namespace Morvu
-
-namespace Morvu {
-namespace {
-
 // --- every row routine against a per-channel reference ------------------------------
 
 uint32_t referenceAdd(uint32_t d, uint32_t s, bool sixteen)
@@ -638,6 +632,45 @@ TEST(Blit, DoubledRowsMayStartHalfwayThroughASourcePixel)
         EXPECT_EQ(mismatches, 0) << code;
         EXPECT_EQ(pixelAt(destination, 15, 0), 0u);
     }
+}
+
+TEST(PixelMath, PackedFieldsSaturateLikeSeparateChannels)
+{
+    // Four 565 pixel pairs (or two 8888 pairs) per word, each lane a
+    // different pair, against the per-channel definitions.
+    const uint32_t samples[] = {0x0000, 0xFFFF, 0xF800, 0x07E0, 0x001F, 0x0841, 0x8410, 0x7BEF, 0x1234, 0xFEDC};
+    for (uint32_t d = 0; d < 0x10000; ++d)
+        for (uint32_t s : samples) {
+            const uint64_t dWord = uint64_t(d) | uint64_t(s) << 16 | uint64_t(d ^ 0xFFFF) << 32 | uint64_t(d) << 48;
+            const uint64_t sWord = uint64_t(s) | uint64_t(d) << 16 | uint64_t(s) << 32 | uint64_t(d ^ 0x5555) << 48;
+            const uint64_t added = PixelMath::addSaturatedFields<PixelMath::Fields565>(dWord, sWord);
+            const uint64_t subtracted = PixelMath::subtractSaturatedFields<PixelMath::Fields565>(dWord, sWord);
+            for (int lane = 0; lane < 4; ++lane) {
+                const uint32_t dl = uint32_t(dWord >> (16 * lane)) & 0xFFFF, sl = uint32_t(sWord >> (16 * lane)) & 0xFFFF;
+                ASSERT_EQ(uint32_t(added >> (16 * lane)) & 0xFFFF, referenceAdd(dl, sl, true)) << dl << " " << sl;
+                ASSERT_EQ(uint32_t(subtracted >> (16 * lane)) & 0xFFFF, referenceSubtract(dl, sl, true));
+            }
+        }
+    for (uint32_t i = 0; i < 200000; ++i) {
+        const uint64_t dWord = uint64_t(noise(i, 1, 5)) << 32 | noise(i, 2, 6);
+        const uint64_t sWord = uint64_t(noise(i, 3, 7)) << 32 | noise(i, 4, 8);
+        const uint64_t added = PixelMath::addSaturatedFields<PixelMath::Fields8888>(dWord, sWord);
+        const uint64_t subtracted = PixelMath::subtractSaturatedFields<PixelMath::Fields8888>(dWord, sWord);
+        for (int lane = 0; lane < 2; ++lane) {
+            const uint32_t dl = uint32_t(dWord >> (32 * lane)), sl = uint32_t(sWord >> (32 * lane));
+            ASSERT_EQ(uint32_t(added >> (32 * lane)) & 0xFFFFFF, referenceAdd(dl, sl, false));
+            ASSERT_EQ(uint32_t(subtracted >> (32 * lane)) & 0xFFFFFF, referenceSubtract(dl, sl, false));
+        }
+    }
+}
+
+TEST(PixelMath, SixteenBitBlendEqualsTheFlooredFormula)
+{
+    for (uint32_t a = 0; a < 256; ++a)
+        for (uint32_t d = 0; d < 256; ++d)
+            for (uint32_t s = 0; s < 256; ++s)
+                ASSERT_EQ(PixelMath::blend16(uint16_t(d), uint16_t(s), uint16_t(a)), PixelMath::blend(d, s, a))
+                    << d << " " << s << " " << a;
 }
 
 } // namespace
