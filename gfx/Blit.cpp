@@ -208,6 +208,16 @@ void runRows(const Bitmap& source, Bitmap& destination, const BlitPlan& plan, Bl
     uint8_t* dst = destination.pixels + size_t(plan.dy) * destination.pitch +
                    size_t(plan.dx) * size_t(destination.format.bytesPerPixel);
     uint32_t sy = uint32_t(plan.sy); // stays below 2^32 over the kept rows
+
+    // An unscaled copy of whole rows between bitmaps of the same row length
+    // is one contiguous block of memory.
+    const bool wholeRows = rowBytes == destination.pitch && rowBytes == source.pitch &&
+                           source.format.bytesPerPixel == destination.format.bytesPerPixel;
+    if (isCopy && wholeRows && plan.stepX == One && plan.stepY == One) {
+        std::memcpy(dst, source.pixels + size_t(sy >> 16) * source.pitch, rowBytes * size_t(plan.m));
+        return;
+    }
+
     uint32_t previousRow = UINT32_MAX;
     for (int64_t r = 0; r < plan.m; ++r, sy += plan.stepY, dst += destination.pitch) {
         const uint32_t sourceRow = sy >> 16;

@@ -177,6 +177,24 @@ TEST(Blit, ClipsAtEachEdgeMovingTheSourceStart)
     }
 }
 
+TEST(Blit, UnscaledFullWidthCopyStartsAtTheClippedRow)
+{
+    for (int32_t code : {RGB565, ARGB8888}) {
+        Bitmap source, destination;
+        makeDirect(source, 16, 16, code);
+        destination.create(16, 16, code);
+        destination.setClip(0, 4, 16, 8);
+        source.setRect(DestRect, 0, 0, fx(16), fx(16));
+        source.blit(destination);
+        test::expectRect(destination.dirty, 0, 4, 16, 8);
+        int mismatches = 0;
+        for (uint32_t y = 0; y < 16; ++y)
+            for (uint32_t x = 0; x < 16; ++x)
+                mismatches += pixelAt(destination, x, y) != (y >= 4 && y < 12 ? pixelAt(source, x, y) : 0u);
+        EXPECT_EQ(mismatches, 0) << code;
+    }
+}
+
 TEST(Blit, RectangleOutsideTheClipDrawsNothingAndLeavesDirty)
 {
     const RectI outside[] = {
