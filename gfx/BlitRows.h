@@ -1,9 +1,11 @@
 #pragma once
 // The row routines of the blits: one specialised function per source kind,
 // combining operation and scaling, picked once per blit by selectRowRoutine.
-// Each writes n destination pixels, every one from its own source sample;
-// the only test inside a loop is the colour key's. Saturating add and
-// subtract work on four 16-bit or two 32-bit pixels per 64-bit word.
+// Each writes n destination pixels, every one from its own source sample,
+// with no test inside a loop but the colour key's at the end of a row.
+// Saturating add and subtract work on four 16-bit or two 32-bit pixels per
+// 64-bit word; the colour key and the alpha blend work on blocks of 16
+// pixels in local arrays, which the compiler turns into vector code.
 #include "gfx/PixelMath.h"
 
 #include <cstdint>
@@ -83,14 +85,20 @@ inline uint16_t loadPixel(const uint8_t* d, uint16_t) { return PixelMath::load16
 inline uint32_t loadPixel(const uint8_t* d, uint32_t) { return PixelMath::load32(d); }
 
 // --- combining operations ---------------------------------------------------
-// Per-pixel operations have apply(); word-wise ones combine() several
-// destination and source pixels packed into 64-bit words. Output<Src> is the
-// destination pixel type an operation writes.
+// Each operation names the loop that runs it (below) and provides what that
+// loop calls: apply() for one pixel, combine() for 64-bit words of packed
+// pixels, blendPixel() for the blended blocks. Output<Src> is the destination
+// pixel type an operation writes.
+
+enum class Loop {
+    PerPixel, // apply() pixel by pixel
+    Masked,   // the colour key: blocks selected by a mask, apply() for the rest
+    PerWord,  // combine() on 64-bit words of packed pixels
+    Blended,  // blendPixel() over blocks gathered into local arrays
+};
 
 struct Copy {
-    static constexpr bool keyed = false;
-    static constexpr bool blockwise = false;
-    static constexpr bool wordwise = false;
+    static constexpr Loop loop = Loop::PerPixel;
     template <class Src> using Output = typename Src::Pixel;
     template <class Src> static void apply(uint8_t* d, typename Src::Raw raw, const RowContext& c)
     {
@@ -99,9 +107,7 @@ struct Copy {
 };
 
 struct ColorKey {
-    static constexpr bool blockwise = false;
-    static constexpr bool keyed = true;
-    static constexpr bool wordwise = false;
+    static constexpr Loop loop = Loop::Masked;
     template <class Src> using Output = typename Src::Pixel;
     template <class Src> static void apply(uint8_t* d, typename Src::Raw raw, const RowContext& c)
     {
@@ -112,9 +118,7 @@ struct ColorKey {
 
 // Each channel min(maximum, d + s); a 32-bit result's alpha byte is 0.
 struct AddSat {
-    static constexpr bool keyed = false;
-    static constexpr bool blockwise = false;
-    static constexpr bool wordwise = true;
+    static constexpr Loop loop = Loop::PerWord;
     template <class Src> using Output = typename Src::Pixel;
     template <class Pixel> static uint64_t combine(uint64_t d, uint64_t s)
     {
@@ -127,9 +131,7 @@ struct AddSat {
 
 // Each channel max(0, d - s); a 32-bit result's alpha byte is 0.
 struct SubSat {
-    static constexpr bool keyed = false;
-    static constexpr bool blockwise = false;
-    static constexpr bool wordwise = true;
+    static constexpr Loop loop = Loop::PerWord;
     template <class Src> using Output = typename Src::Pixel;
     template <class Pixel> static uint64_t combine(uint64_t d, uint64_t s)
     {
@@ -143,9 +145,7 @@ struct SubSat {
 // Alpha onto a 32-bit destination: per channel d + floor(a * (s - d) / 256),
 // a = the source's alpha byte; the result's alpha byte is 0.
 struct Alpha32 {
-    static constexpr bool keyed = false;
-    static constexpr bool wordwise = false;
-    static constexpr bool blockwise = true;
+    static constexpr Loop loop = Loop::Blended;
     template <class Src> using Output = uint32_t;
     static uint32_t blendPixel(uint32_t d, uint32_t s)
     {
@@ -161,9 +161,7 @@ struct Alpha32 {
 // zero low bits, blended with the 8-bit source channels as above and packed
 // again by dropping the low bits.
 struct Alpha16 {
-    static constexpr bool keyed = false;
-    static constexpr bool wordwise = false;
-    static constexpr bool blockwise = true;
+    static constexpr Loop loop = Loop::Blended;
     template <class Src> using Output = uint16_t;
     // The source pixel comes in two halves, alpha and red in `high`, green
     // and blue in `low`, so that the whole blend runs on 16-bit values.
@@ -241,7 +239,7 @@ void runPerWord(uint8_t* dst, Cursor source, uint32_t n, const RowContext contex
 // array first, then one plain loop over local arrays blends them into the
 // destination pixels, which the compiler turns into vector instructions.
 template <class Src, class Op, class Cursor>
-void runPerBlock(uint8_t* dst, Cursor source, uint32_t n, const RowContext context)
+void runBlended(uint8_t* dst, Cursor source, uint32_t n, const RowContext context)
 {
     using Out = typename Op::template Output<Src>;
     constexpr uint32_t block = 16;
@@ -276,7 +274,7 @@ void runPerBlock(uint8_t* dst, Cursor source, uint32_t n, const RowContext conte
 // between itself and the source colour by a mask, so the block loop has no
 // branch at all; a transparent source pixel writes back what was there.
 template <class Src, class Cursor>
-void runColorKeyBlocks(uint8_t* dst, Cursor source, uint32_t n, const RowContext context)
+void runMasked(uint8_t* dst, Cursor source, uint32_t n, const RowContext context)
 {
     using Pixel = typename Src::Pixel;
     constexpr uint32_t block = 16;
@@ -306,12 +304,12 @@ void blitRow(uint8_t* dst, const uint8_t* srcRow, RowContext context, uint32_t n
         std::memcpy(dst, srcRow + (sx >> 16) * Src::bytes, size_t(n) * Src::bytes);
     } else {
         SourceCursor<Src, Scaled> source(srcRow, sx, stepX);
-        if constexpr (Op::keyed)
-            runColorKeyBlocks<Src>(dst, source, n, context);
-        else if constexpr (Op::wordwise)
+        if constexpr (Op::loop == Loop::Masked)
+            runMasked<Src>(dst, source, n, context);
+        else if constexpr (Op::loop == Loop::PerWord)
             runPerWord<Src, Op>(dst, source, n, context);
-        else if constexpr (Op::blockwise)
-            runPerBlock<Src, Op>(dst, source, n, context);
+        else if constexpr (Op::loop == Loop::Blended)
+            runBlended<Src, Op>(dst, source, n, context);
         else
             runPerPixel<Src, Op>(dst, source, n, context);
     }
