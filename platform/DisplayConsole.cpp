@@ -1,5 +1,6 @@
 #include "platform/DisplayConsole.h"
 
+#include "platform/Bass.h"
 #include "platform/ConsoleBackend.h"
 #include "platform/MessageBox.h"
 
@@ -127,6 +128,9 @@ void copyRows(const ConsoleSurface& surface, const ConsoleCopy& area, uint8_t* t
 void updateConsole(DisplayConsole& console)
 {
     openBackend(console, "updateConsole").update();
+    // Each frame is the program's heartbeat: a silent or capture sound device
+    // mixes the time that passed, in small even steps.
+    syncSoundToClock();
 }
 
 bool keyWaiting(DisplayConsole& console)
