@@ -52,7 +52,8 @@ void useSoundCapture(const std::string& wavPath);
 void syncSoundToClock();
 // Test hook: device -1 fails to open while set.
 void forceDefaultSoundDeviceFailure(bool fail);
-// The music's position in seconds (after a sync); -1 for an invalid handle.
+// Seconds the music has played from its start (after a sync; a looping music
+// keeps counting); -1 for an invalid handle.
 double musicPositionSeconds(uint32_t handle);
 // The output volume, 0 to 1 (after a sync); -1 when no device is open.
 double soundVolume();
