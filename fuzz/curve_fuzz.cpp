@@ -1,15 +1,18 @@
 // Reads arbitrary bytes as a curve file and evaluates what loads.
 #include "engine/Curve.h"
-#include "fuzz/FuzzFiles.h"
 #include "fuzz/FuzzSupport.h"
+
+#include <cstdio>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Morvu::fuzz::installRefusalHandler();
-    std::string path = Morvu::fuzz::writeScratch("curve", data, size);
+    std::FILE* file = fmemopen(const_cast<uint8_t*>(data), size, "rb");
+    if (!file)
+        return 0;
     try {
         Morvu::Curve curve;
-        Morvu::readCurve(path.c_str(), curve);
+        Morvu::readCurve(file, "fuzz.tcv", curve);
         for (int32_t t : {INT32_MIN, -1000, -1, 0, 1, 999, 1000, 123456, INT32_MAX}) {
             curve.evaluate(t);
             curve.component(t, curve.dimension - 1);
@@ -17,5 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     } catch (const Morvu::fuzz::Refused&) {
     }
+    std::fclose(file);
     return 0;
 }

@@ -1,9 +1,9 @@
 // Reads arbitrary bytes as a font description (the first byte chooses the
 // sheet's width and format), then wraps and draws text with it.
 #include "engine/Font.h"
-#include "fuzz/FuzzFiles.h"
 #include "fuzz/FuzzSupport.h"
 
+#include <cstdio>
 #include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -13,10 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     uint32_t sheetWidth = 1 + data[0] % 128;
     int32_t code = (data[0] & 0x80) ? 321 : 19;
-    std::string path = Morvu::fuzz::writeScratch("font", data + 1, size - 1);
+    std::FILE* file = fmemopen(const_cast<uint8_t*>(data + 1), size - 1, "r");
+    if (!file)
+        return 0;
     try {
         Morvu::Font font;
-        Morvu::readFont(path.c_str(), font, [&](const char*, Morvu::Bitmap& sheet) {
+        Morvu::readFont(file, "fuzz.tft", font, [&](const char*, Morvu::Bitmap& sheet) {
             sheet.create(sheetWidth, 6, code);
             sheet.clear(uint32_t(1));
         });
@@ -34,5 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         font.drawString(text, target);
     } catch (const Morvu::fuzz::Refused&) {
     }
+    std::fclose(file);
     return 0;
 }
