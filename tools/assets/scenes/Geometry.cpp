@@ -199,14 +199,8 @@ MeshData cylinder(float radius, float y0, float y1, int segments)
         const uint32_t row = uint32_t(end * segments);
         for (int i = 0; i < segments; ++i) {
             const uint32_t a = row + uint32_t(i), b = row + uint32_t((i + 1) % segments);
-            const uint32_t ta = uint32_t(end * (segments + 1) + i), tb = ta + 1;
-            if (end == 0) {
-                mesh.faces.push_back({centre, b, a});
-                mesh.uvFaces.push_back({uvCentre, tb, ta});
-            } else {
-                mesh.faces.push_back({centre, a, b});
-                mesh.uvFaces.push_back({uvCentre, ta, tb});
-            }
+            mesh.faces.push_back(end == 0 ? std::array<uint32_t, 3>{centre, b, a} : std::array<uint32_t, 3>{centre, a, b});
+            mesh.uvFaces.push_back({uvCentre, uvCentre, uvCentre});
         }
     }
     return mesh;

@@ -76,7 +76,8 @@ MeshData torusArc(float ring, float tube, float a0, float a1, int segments, int 
 // Axis-aligned box centred on the origin; every face maps the whole texture,
 // upright on the side faces.
 MeshData box(V3 half);
-// Cylinder along y from y0 to y1 with caps; u runs around, v down the side.
+// Cylinder along y from y0 to y1 with caps; u runs around, v down the side;
+// the caps take one texel each (v near 0 on top, near 1 below).
 MeshData cylinder(float radius, float y0, float y1, int segments);
 // Icosahedron subdivided `levels` times, projected on the sphere (no
 // texture coordinates; for reflection-mapped shapes).
