@@ -1,6 +1,7 @@
 #include "tools/assets/common/Output.h"
 
 #include "tools/assets/common/Png.h"
+#include "tools/writers/PictureWriter.h"
 
 namespace Morvu::assets {
 
@@ -20,7 +21,19 @@ std::filesystem::path writePicture(const Bitmap& picture, const std::filesystem:
                             : (format == PictureFormat::BmpRaw || format == PictureFormat::BmpRle) ? ".BMP"
                                                                                                      : ".TGA";
     const std::filesystem::path path = dataPath(dataDir, name, extension);
-    // The picture writers land with the readers; until then only the preview.
+    switch (format) {
+    case PictureFormat::TgaRaw:
+    case PictureFormat::TgaRle:
+        writers::writeTGA(picture, path, format == PictureFormat::TgaRle);
+        break;
+    case PictureFormat::Pcx:
+        writers::writePCX(picture, path);
+        break;
+    case PictureFormat::BmpRaw:
+    case PictureFormat::BmpRle:
+        writers::writeBMP(picture, path, format == PictureFormat::BmpRle);
+        break;
+    }
     return path;
 }
 

@@ -4,6 +4,7 @@
 #include "tools/assets/common/Output.h"
 #include "tools/assets/common/Png.h"
 #include "tools/assets/font/ExpoFont.h"
+#include "tools/writers/FontWriter.h"
 
 #include <cstdlib>
 
@@ -43,6 +44,11 @@ void generateFont(const std::filesystem::path& dataDir)
     Bitmap sheet;
     toBitmap(font.sheet, sheet);
     writePicture(sheet, dataDir, "Expo", PictureFormat::Pcx);
+    writers::FontFile description;
+    description.targetScreenWidth = 640;
+    description.targetScreenHeight = 480;
+    description.glyphs.assign(font.glyphs.begin(), font.glyphs.end());
+    writers::writeFont(description, dataPath(dataDir, "Expo", ".TFT"));
     previewSample(font, "Parties Rulezz!! Muzak: LA GENTE (Ojo) 0123 g,j;q");
 }
 

@@ -51,16 +51,16 @@ CameraNode camera()
         const float t = float(f) / float(Rate);
         const float e = easeInOut(t / 7.0f);
         const float azimuth = -1.35f + 1.95f * e;
-        const float distance = 640.0f - 330.0f * e;
-        const float height = 250.0f - 190.0f * e;
+        const float distance = 720.0f - 300.0f * e;
+        const float height = 260.0f - 170.0f * e;
         const V3 eye{distance * std::sin(azimuth), height, distance * std::cos(azimuth)};
         // Aim a little to the right of the piece so it sits left of centre,
         // away from the logo in the lower right.
         const V3 toCentre = normalize(V3{} - eye);
         const V3 right = normalize(cross(toCentre, V3{0, 1, 0}));
-        const V3 target = right * (0.11f * distance) + V3{0, -0.05f * distance, 0};
+        const V3 target = right * (0.17f * distance) + V3{0, -0.07f * distance, 0};
         cam.frames.push_back(lookAt(eye, target));
-        cam.fovRadians.push_back((56.0f - 6.0f * e) * Pi / 180.0f);
+        cam.fovRadians.push_back((54.0f - 4.0f * e) * Pi / 180.0f);
     }
     return cam;
 }
@@ -82,18 +82,18 @@ SceneDesc openingScene()
     scene.nodes.emplace_back(animatedMesh("Knot", 1, Chrome, sweepTube(knotCurve, 8.0f, 240, 12), Frames, Rate, [](float t) {
         return Pose{rotationY(0.55f * t) * rotationX(-0.5f) * rotationZ(0.8f * t), {}};
     }));
-    scene.nodes.emplace_back(animatedMesh("RingOuter", 1, Gyro, torus(118.0f, 2.6f, 120, 8, 2.0f), Frames, Rate,
+    scene.nodes.emplace_back(animatedMesh("RingOuter", 1, Gyro, torus(110.0f, 2.6f, 120, 8, 2.0f), Frames, Rate,
                                           [](float t) { return Pose{outerRing(t), {}}; }));
-    scene.nodes.emplace_back(animatedMesh("RingMiddle", 2, Gyro, torus(104.0f, 2.6f, 112, 8, 2.0f), Frames, Rate,
+    scene.nodes.emplace_back(animatedMesh("RingMiddle", 2, Gyro, torus(98.0f, 2.6f, 112, 8, 2.0f), Frames, Rate,
                                           [](float t) { return Pose{middleRing(t), {}}; }));
-    scene.nodes.emplace_back(animatedMesh("RingInner", 3, Gyro, torus(90.0f, 2.6f, 100, 8, 2.0f), Frames, Rate,
+    scene.nodes.emplace_back(animatedMesh("RingInner", 3, Gyro, torus(86.0f, 2.6f, 100, 8, 2.0f), Frames, Rate,
                                           [](float t) { return Pose{innerRing(t), {}}; }));
     for (int i = 0; i < 4; ++i) {
         const float phase = float(i) * Pi * 0.5f, tilt = 0.35f + 0.3f * float(i);
         scene.nodes.emplace_back(animatedMesh("Satellite0" + std::to_string(i + 1), 4, Faceted, octahedron(7.0f), Frames, Rate,
                                               [=](float t) {
             const float a = phase + 0.7f * t;
-            const V3 orbit = rotationX(tilt) * V3{140.0f * std::cos(a), 0.0f, 140.0f * std::sin(a)};
+            const V3 orbit = rotationX(tilt) * V3{128.0f * std::cos(a), 0.0f, 128.0f * std::sin(a)};
             return Pose{rotationY(2.0f * t + phase) * rotationX(1.3f * t), orbit};
         }));
     }

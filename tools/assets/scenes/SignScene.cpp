@@ -64,20 +64,20 @@ MeshData frame()
 
 Pose swing(float t)
 {
-    return Pose{rotationY(0.40f * std::sin(cycle(t))) * rotationX(0.06f * std::sin(2.0f * cycle(t))),
+    return Pose{rotationY(0.32f * std::sin(cycle(t))) * rotationX(0.06f * std::sin(2.0f * cycle(t))),
                 V3{0.0f, 3.0f * std::sin(cycle(t) + 1.0f), 0.0f}};
 }
 
 // The emblem's parts sit behind the board, up and to the left.
-const V3 EmblemCentre{-72.0f, 22.0f, -80.0f};
+const V3 EmblemCentre{-66.0f, 30.0f, -70.0f};
 
 CameraNode camera()
 {
     CameraNode cam{"Camera01", 1, {}, {}};
     for (int f = 0; f < Frames; ++f) {
         const float t = float(f) / float(Rate);
-        const V3 eye{24.0f * std::sin(cycle(t)), 14.0f + 6.0f * std::sin(2.0f * cycle(t)), 330.0f};
-        cam.frames.push_back(lookAt(eye, V3{-8.0f, 8.0f, 0.0f}));
+        const V3 eye{20.0f * std::sin(cycle(t)), 12.0f + 5.0f * std::sin(2.0f * cycle(t)), 262.0f};
+        cam.frames.push_back(lookAt(eye, V3{-4.0f, 12.0f, 0.0f}));
         cam.fovRadians.push_back(52.0f * Pi / 180.0f);
     }
     return cam;

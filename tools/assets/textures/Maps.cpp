@@ -124,17 +124,18 @@ void paintSignFace(Bitmap& out)
         }
     const Mask dots = theme::halftone(W, H, 4.0f, [](int, int y) { return 0.25f * smoothstep(30.0f, 60.0f, float(y)); });
     img.paint(dots, 0, 0, theme::Steel, 0.5f);
-    const Typeface bold(SansBold, 30);
-    const TextLine title = bold.line("ULVANE", 3);
+    const Typeface bold(SansBold, 36);
+    const TextLine title = bold.line("ULVANE", 5);
     const Typeface small(SansBold, 10);
-    const TextLine party = small.line("P A R T Y   I N T R O", 1);
-    const int tx = 64, baseline = 40;
+    const TextLine party = small.line("P A R T Y    I N T R O", 1);
+    const int tx = (W - title.mask.width) / 2, baseline = 42;
     img.paint(blurred(padded(title.mask, 4), 3), tx - 4, baseline - title.baseline - 4 + 2, theme::Steel, 0.5f);
     img.paint(title.mask, tx, baseline - title.baseline, theme::Slate);
-    img.paint(party.mask, tx + 2, 53 - party.baseline, theme::Ember);
-    const Mask mark = theme::emblem(40, 0.35f);
-    img.paint(mark, 14, 12, theme::Slate);
-    img.paint(theme::emblemAccent(40, 0.35f), 14, 12, theme::Amber);
+    img.paint(party.mask, (W - party.mask.width) / 2, 55 - party.baseline, theme::Ember);
+    // Small amber marks either side of the title.
+    const Mask mark = theme::emblem(18, 0.35f);
+    img.paint(mark, 14, 23, theme::Amber);
+    img.paint(mark, W - 14 - 18, 23, theme::Amber);
     toBitmap(img, out);
 }
 
