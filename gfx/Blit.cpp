@@ -1,0 +1,244 @@
+// The blits: a scaled copy (Bitmap::blit) and the combining draw of a Texture.
+// Both turn the rectangles into a plan in 16.16 fixed point once (floating
+// point only here), then run one row routine, chosen once, over the rows.
+#include "gfx/Bitmap.h"
+#include "gfx/BlitRows.h"
+#include "gfx/ClampTables.h"
+#include "gfx/Exception.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace Morvu {
+namespace {
+
+constexpr int64_t One = 0x10000;  // 1.0 in 16.16
+constexpr int64_t Half = 0x8000;  // 0.5 in 16.16
+
+// trunc(v) as a signed 32-bit value; out-of-range values are clamped and NaN
+// gives 0, so that no rectangle can make the conversion undefined.
+int32_t truncToInt32(double v)
+{
+    if (!(v == v))
+        return 0;
+    if (v <= -2147483648.0)
+        return INT32_MIN;
+    if (v >= 2147483647.0)
+        return INT32_MAX;
+    return int32_t(v);
+}
+
+// The same for an unsigned 16.16 step.
+uint32_t truncToUint32(double v)
+{
+    if (!(v > 0.0))
+        return 0;
+    if (v >= 4294967295.0)
+        return UINT32_MAX;
+    return uint32_t(v);
+}
+
+int32_t clampToInt32(int64_t v)
+{
+    return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+// A rectangle given as fractions of a viewport, in 16.16 pixels.
+RectI fixedRect(const RectI& viewport, const RectF& r)
+{
+    const double vx = viewport.x, vy = viewport.y, vw = viewport.w, vh = viewport.h;
+    return {truncToInt32((vx + vw * r.x) * 65536.0), truncToInt32((vy + vh * r.y) * 65536.0),
+            truncToInt32(vw * r.w * 65536.0), truncToInt32(vh * r.h * 65536.0)};
+}
+
+bool isDestinationCode(int32_t code) { return code == ARGB8888 || code == RGB565; }
+bool isPreparedSourceCode(int32_t code)
+{
+    return code == ARGB8888 || code == Indexed8_8888 || code == RGB565 || code == Indexed8_565;
+}
+// Sources 17 and 291 give 16-bit pixels, 19 and 385 32-bit ones.
+bool givesSixteenBitPixels(int32_t code) { return code == Indexed8_565 || code == RGB565; }
+
+void checkSourceAndDestination(const Bitmap& source, const Bitmap& destination)
+{
+    if (!isPreparedSourceCode(source.format.code))
+        fatalError(ErrorModule::Bitmap, ErrorCode::NotPrepared, source.name);
+    if (!isDestinationCode(destination.format.code))
+        fatalError(ErrorModule::Bitmap, ErrorCode::Custom, "Destination ColorFormat not supported");
+}
+
+// Copying and the saturating modes write the source's pixel width; onto a
+// destination of the other width they would write pixels of the wrong size.
+void checkSamePixelWidth(const Bitmap& source, const Bitmap& destination)
+{
+    if (givesSixteenBitPixels(source.format.code) != destination.format.isTwoBytes())
+        fatalError(ErrorModule::Bitmap, ErrorCode::Custom, "Source and destination pixel widths differ");
+}
+
+// What the row loop needs, in whole pixels and 16.16 positions.
+struct BlitPlan {
+    int64_t dx, dy;      // first destination pixel
+    int64_t n, m;        // pixels per row, rows
+    int64_t sx, sy;      // 16.16 source position of the first sample
+    uint32_t stepX, stepY;
+};
+
+// The destination pixels k = 0..count-1 sample 16.16 positions start + k*step;
+// keeps only those whose whole-pixel position lies in 0..limit-1 (and below
+// 2^32, so the row routines may advance in 32 bits). Returns how many leading
+// pixels were dropped; count becomes the number left.
+int64_t keepSamplesInside(int64_t& start, uint32_t step, int64_t& count, uint32_t limit)
+{
+    const int64_t end = std::min<int64_t>(int64_t(limit) << 16, int64_t(1) << 32); // first position outside
+    int64_t first = 0;
+    if (start < 0)
+        first = step == 0 ? count : std::min<int64_t>(count, (-start + step - 1) / step);
+    int64_t last = count; // one past the last kept pixel
+    if (start >= end)
+        last = 0;
+    else if (step != 0)
+        last = std::min<int64_t>(count, (end - 1 - start) / step + 1);
+    if (first >= last) {
+        count = 0;
+        return 0;
+    }
+    start += first * int64_t(step);
+    count = last - first;
+    return first;
+}
+
+// Steps 4 to 12 of a blit: rectangles, steps, anchoring, clipping, sampling
+// start, rounding to whole pixels and the trims; leaves the working
+// rectangles and steps in the source and grows the destination's dirty
+// rectangle. Returns false when nothing is to be drawn (dirty unchanged).
+bool planBlit(Bitmap& source, Bitmap& destination, BlitPlan& plan)
+{
+    if (source.srcRectRelative)
+        source.srcRect = fixedRect(source.viewport, source.srcRelRect);
+    if (source.dstRectRelative)
+        source.dstRect = fixedRect(destination.viewport, source.dstRelRect);
+    const RectI& srcRect = source.srcRect;
+    const RectI& dstRect = source.dstRect;
+
+    // Source pixels per destination pixel, 16.16.
+    const uint32_t stepX = truncToUint32(double(srcRect.w) / double(dstRect.w) * 65536.0);
+    const uint32_t stepY = truncToUint32(double(srcRect.h) / double(dstRect.h) * 65536.0);
+
+    // Anchoring: 0.5 centres the picture on the position, 1.0 puts its right
+    // or bottom edge there.
+    int64_t srcX = srcRect.x, srcY = srcRect.y;
+    int64_t x = int64_t(dstRect.x) - truncToInt32(double(dstRect.w) * double(source.anchorX));
+    int64_t y = int64_t(dstRect.y) - truncToInt32(double(dstRect.h) * double(source.anchorY));
+    int64_t w = dstRect.w, h = dstRect.h;
+
+    // Clip against the clip rectangle when clipping is on, and always against
+    // the destination bitmap itself, so no blit writes outside its buffer.
+    const ClipRect& c = destination.clip;
+    const bool clip = source.clipping;
+    const int64_t L = (clip ? std::max<int64_t>(c.left, 0) : 0) * One;
+    const int64_t R = (clip ? std::min<int64_t>(c.right, destination.width) : destination.width) * One;
+    const int64_t T = (clip ? std::max<int64_t>(c.top, 0) : 0) * One;
+    const int64_t B = (clip ? std::min<int64_t>(c.bottom, destination.height) : destination.height) * One;
+    if (x < L) {
+        if (L >= x + w)
+            return false;
+        srcX += truncToInt32(double(L - x) / 65536.0 * double(stepX));
+        w -= L - x;
+        x = L;
+    }
+    if (y < T) {
+        if (T >= y + h)
+            return false;
+        srcY += truncToInt32(double(T - y) / 65536.0 * double(stepY));
+        h -= T - y;
+        y = T;
+    }
+    if (x > R || y > B)
+        return false;
+    if (x + w > R)
+        w = R - x;
+    if (y + h > B)
+        h = B - y;
+
+    source.workSrc = {clampToInt32(srcX), clampToInt32(srcY), srcRect.w, srcRect.h};
+    source.workDst = {clampToInt32(x), clampToInt32(y), clampToInt32(w), clampToInt32(h)};
+    source.stepX = stepX;
+    source.stepY = stepY;
+
+    // A magnified source is sampled at the centres of destination pixels, a
+    // reduced one at the centres of source pixels.
+    plan.sx = srcX + (stepX < One ? stepX / 2 : Half);
+    plan.sy = srcY + (stepY < One ? stepY / 2 : Half);
+    plan.stepX = stepX;
+    plan.stepY = stepY;
+
+    // Round to whole pixels (arithmetic shifts floor).
+    plan.dx = (x + Half) >> 16;
+    plan.dy = (y + Half) >> 16;
+    plan.n = (w + Half) >> 16;
+    plan.m = (h + Half) >> 16;
+    if (plan.n <= 0 || plan.m <= 0)
+        return false;
+
+    // Destination pixels whose sample falls outside the source are not drawn.
+    // In range this is only ever the last column or row that rounding adds.
+    plan.dx += keepSamplesInside(plan.sx, stepX, plan.n, source.width);
+    plan.dy += keepSamplesInside(plan.sy, stepY, plan.m, source.height);
+    // Rounding a half pixel up at the far edge may reach one pixel past it.
+    plan.n = std::min(plan.n, R / One - plan.dx);
+    plan.m = std::min(plan.m, B / One - plan.dy);
+    if (plan.n <= 0 || plan.m <= 0)
+        return false;
+
+    destination.addDirty(int32_t(plan.dx), int32_t(plan.dy), int32_t(plan.n), int32_t(plan.m));
+    return true;
+}
+
+void runRows(const Bitmap& source, Bitmap& destination, const BlitPlan& plan, BlitRows::RowRoutine row)
+{
+    const BlitRows::RowContext context{source.palette, clamp5(), clamp6(), clamp8()};
+    const uint32_t n = uint32_t(plan.n);
+    const uint32_t sx = uint32_t(plan.sx);
+    uint8_t* dst = destination.pixels + size_t(plan.dy) * destination.pitch +
+                   size_t(plan.dx) * size_t(destination.format.bytesPerPixel);
+    uint32_t sy = uint32_t(plan.sy); // stays below 2^32 over the kept rows
+    for (int64_t r = 0; r < plan.m; ++r, sy += plan.stepY, dst += destination.pitch)
+        row(dst, source.pixels + size_t(sy >> 16) * source.pitch, context, n, sx, plan.stepX);
+}
+
+// The blit's common part: checks, plan, then the rows of `mode` (0 copy).
+void drawWithMode(Bitmap& source, Bitmap& destination, int32_t mode)
+{
+    checkSourceAndDestination(source, destination);
+    if (mode >= DrawCopy && mode <= DrawSubtract)
+        checkSamePixelWidth(source, destination);
+    BlitPlan plan{};
+    if (!planBlit(source, destination, plan))
+        return;
+    // A 1:1 horizontal scale reads consecutive source pixels.
+    const bool scaled = plan.stepX != One;
+    const BlitRows::RowRoutine row =
+        BlitRows::selectRowRoutine(source.format.code, mode, destination.format.isTwoBytes(), scaled);
+    if (row)
+        runRows(source, destination, plan, row);
+}
+
+} // namespace
+
+void Bitmap::blit(Bitmap& destination)
+{
+    if (!initialised)
+        fatalError(ErrorModule::Bitmap, ErrorCode::Custom, "You must initialize this Bitmap!");
+    drawWithMode(*this, destination, DrawCopy);
+}
+
+void Texture::draw(Bitmap& destination)
+{
+    if (drawMode == DrawCopy)
+        blit(destination);
+    else
+        drawWithMode(*this, destination, drawMode);
+}
+
+} // namespace Morvu

@@ -1,0 +1,61 @@
+#include "gfx/PictureReader.h"
+
+#include <algorithm>
+
+namespace Morvu::picture {
+
+bool fits(int64_t width, int64_t height, int64_t bytesPerPixel)
+{
+    if (width < 1 || height < 1 || width > MaxSide || height > MaxSide || bytesPerPixel < 1)
+        return false;
+    return uint64_t(width) * uint64_t(height) * uint64_t(bytesPerPixel) <= MaxPixelBytes;
+}
+
+void StepReader::fail() const
+{
+    fatalError(module_, ErrorCode::ReadFailed, step_);
+}
+
+void StepReader::bytes(void* buffer, size_t count)
+{
+    auto* out = static_cast<uint8_t*>(buffer);
+    while (count > 0) {
+        const int32_t wanted = int32_t(std::min<size_t>(count, size_t(1) << 30));
+        if (stream_.read(out, wanted) != wanted)
+            fail();
+        out += wanted;
+        count -= size_t(wanted);
+    }
+}
+
+uint8_t StepReader::byte()
+{
+    const int32_t value = stream_.getByte();
+    if (value < 0)
+        fail();
+    return uint8_t(value);
+}
+
+void StepReader::skip(uint64_t count)
+{
+    expect(count);
+    uint8_t scratch[4096];
+    while (count > 0) {
+        const size_t part = size_t(std::min<uint64_t>(count, sizeof scratch));
+        bytes(scratch, part);
+        count -= part;
+    }
+}
+
+void StepReader::expect(uint64_t count)
+{
+    const int32_t size = stream_.size();
+    const int32_t position = stream_.tell();
+    if (size < 0 || position < 0)
+        return; // unknown: the reads themselves will tell
+    const uint64_t left = size > position ? uint64_t(size - position) : 0;
+    if (left < count)
+        fail();
+}
+
+} // namespace Morvu::picture
