@@ -77,7 +77,7 @@ CameraNode camera()
     for (int f = 0; f < Frames; ++f) {
         const float t = float(f) / float(Rate);
         const V3 eye{20.0f * std::sin(cycle(t)), 12.0f + 5.0f * std::sin(2.0f * cycle(t)), 262.0f};
-        cam.frames.push_back(lookAt(eye, V3{-4.0f, 12.0f, 0.0f}));
+        cam.frames.push_back(lookAt(eye, V3{-14.0f, -4.0f, 0.0f}));
         cam.fovRadians.push_back(52.0f * Pi / 180.0f);
     }
     return cam;

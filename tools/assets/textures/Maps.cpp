@@ -46,7 +46,7 @@ Rgb darkStudio(V3 r)
 {
     const float y = r.y;
     Rgb c = y > 0.0f ? mix(theme::Mist * 0.85f, theme::Steel * 0.6f, smoothstep(0.0f, 0.9f, y))
-                     : mix(theme::Slate * 0.55f, theme::Night * 0.6f, smoothstep(0.0f, 0.6f, -y));
+                     : mix(theme::Slate * 0.9f, theme::Night * 0.7f, smoothstep(0.0f, 0.7f, -y));
     c = mix(c, theme::Ice, std::exp(-(y * y) / 0.006f) * 0.85f);                   // horizon line
     c = mix(c, theme::Amber, std::exp(-(y + 0.08f) * (y + 0.08f) / 0.02f) * 0.45f * smoothstep(0.2f, -0.6f, r.z));
     c = mix(c, theme::Ice, softbox(r, {-0.5f, 0.7f, 0.5f}, 0.28f));
