@@ -10,7 +10,15 @@ namespace Morvu::assets {
 ExpoFont paintExpoFont()
 {
     const Typeface face(SansBold, 22);
+    // The face's line height, with the baseline raised so the tallest ASCII
+    // ink starts one row below the top: text then sits where the intro's
+    // layout puts its cursor (the top of the line) instead of dropping by the
+    // empty accent space of the face.
     const int height = face.ascender() + face.descender();
+    int above = 0;
+    for (int c = 33; c < 127; ++c)
+        above = std::max(above, face.glyph(char(c)).top);
+    const int baseline = std::min(face.ascender(), above + 1);
 
     struct Cell {
         GlyphImage glyph;
@@ -42,7 +50,7 @@ ExpoFont paintExpoFont()
         for (int gy = 0; gy < m.height; ++gy)
             for (int gx = 0; gx < m.width; ++gx) {
                 const int sx = x + cell.shift + cell.glyph.left + gx;
-                const int sy = face.ascender() - cell.glyph.top + gy;
+                const int sy = baseline - cell.glyph.top + gy;
                 if (sx >= x && sx < x + cell.width && sy >= 0 && sy < height)
                     font.sheet.at(sx, sy) = uint8_t(std::max<long>(font.sheet.at(sx, sy), std::lround(m.at(gx, gy) * 255.0f)));
             }

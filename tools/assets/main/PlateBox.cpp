@@ -11,7 +11,9 @@ IndexedImage paintPlateBox()
     IndexedImage box(PlateWidth, PlateHeight);
     for (int i = 0; i < 256; ++i)
         box.palette[i] = subtract * (float(i) / 255.0f);
-    const float inset = 4.0f, radius = 18.0f, soft = 2.5f;
+    // Stretched to 450 x 120 for the name plate, whose corner holds the small
+    // group line: a small radius keeps the corners clear of it.
+    const float inset = 1.0f, radius = 6.0f, soft = 1.6f;
     const float hx = float(PlateWidth) * 0.5f - inset - radius, hy = float(PlateHeight) * 0.5f - inset - radius;
     for (int y = 0; y < PlateHeight; ++y)
         for (int x = 0; x < PlateWidth; ++x) {
