@@ -39,11 +39,6 @@ public:
     Mask(int w, int h, float fill = 0.0f) : width(w), height(h), values(size_t(w) * size_t(h), fill) {}
     float& at(int x, int y) { return values[size_t(y) * size_t(width) + size_t(x)]; }
     float at(int x, int y) const { return values[size_t(y) * size_t(width) + size_t(x)]; }
-    // 0 outside the mask.
-    float sample(int x, int y) const
-    {
-        return (x < 0 || y < 0 || x >= width || y >= height) ? 0.0f : at(x, y);
-    }
     // Adds `other` at (ox, oy), saturating at 1.
     void add(const Mask& other, int ox, int oy);
 

@@ -8,8 +8,6 @@ namespace Morvu::assets {
 
 inline constexpr const char* SansBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 inline constexpr const char* Sans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-inline constexpr const char* SansLight = "/usr/share/fonts/truetype/dejavu/DejaVuSans-ExtraLight.ttf";
-inline constexpr const char* CondensedBold = "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf";
 
 // One glyph's coverage and metrics, in whole pixels.
 struct GlyphImage {
