@@ -1,0 +1,62 @@
+#pragma once
+// Curves: tables of keys (an integer time with `dimension` float values),
+// evaluated at any time by holding or interpolating between keys, repeating or
+// clamping outside the key range.
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace Morvu {
+
+class FileManager;
+
+class Curve {
+public:
+    static constexpr int NameSize = 256;
+    enum Interpolation : int32_t { Step = 1, Linear = 2 };
+    enum Wrapping : int32_t { Repeat = 1, Clamp = 2 };
+
+    // Sets the dimension and sizes the result buffer.
+    void setDimension(int32_t count);
+    // Copies `dimension` values; a key whose time is already present is
+    // dropped (the first key of a given time wins).
+    void addKey(int32_t time, const float* values);
+    // firstKey and lastKey from the keys; needs at least one key.
+    void finishKeys();
+    // The values at `time`, in a buffer owned by the curve and overwritten by
+    // the next call. Needs at least one key.
+    const float* evaluate(int32_t time);
+    // One value of evaluate(time); 0 for an index outside the dimension.
+    float component(int32_t time, int32_t index);
+    // Copies at most 255 characters.
+    void setName(const char* text);
+
+    char name[NameSize] = {};
+    int32_t dimension = 0;
+    int32_t bps = 0;
+    int32_t interpolation = Step;
+    int32_t wrapping = Repeat;
+    int32_t firstKey = 0;
+    int32_t lastKey = 0;
+    std::vector<float> result;
+    std::map<int32_t, std::vector<float>> keys;
+
+private:
+    int32_t wrapTime(int32_t time) const;
+    // Key with the largest time <= t, or the smallest key when none qualifies.
+    const std::pair<const int32_t, std::vector<float>>& floorKey(int32_t t) const;
+    // Key with the smallest time >= t, or the largest key when none qualifies.
+    const std::pair<const int32_t, std::vector<float>>& ceilingKey(int32_t t) const;
+};
+
+// Reads a curve file (".TCV"). Every error ends the program (module TCV).
+void readCurve(const char* path, Curve& curve);
+// The same from a file already open for reading; `path` names it in errors.
+void readCurve(std::FILE* file, const char* path, Curve& curve);
+
+// Finds the ".TCV" file with the base name `name`, reads it and names the
+// curve after the base name found.
+void loadCurve(const FileManager& files, const char* name, Curve& curve);
+
+} // namespace Morvu

@@ -1,0 +1,31 @@
+#pragma once
+// Selection of the per-pixel span fillers. Each filler is one specialised
+// loop; `begin` picks them once, so no loop tests a mode at run time.
+#include "render/RenderState.h"
+
+namespace Morvu::spans {
+
+struct TextureKind {
+    bool size256;   // 256 x 256: byte-truncated addressing
+    bool indexed;   // 8-bit indices through the palette
+    bool sixteenBit; // target pixels
+    bool colorKey;
+};
+
+// Reads renderState.texture (steps du, dv).
+TextureSpan textureSpan(const TextureKind& kind);
+// Reads renderState.texture (steps du, dv, dz). The 256 x 256 indexed 16-bit
+// member always keys index 0, with or without the colour key.
+TextureDepthSpan textureDepthSpan(const TextureKind& kind);
+// 256 x 256 with depth and no key; reads renderState.reflection.
+TextureDepthSpan reflectionSpan(bool indexed, bool sixteenBit);
+
+FlatSpan flatSpan(bool sixteenBit);
+FlatDepthSpan flatDepthSpan(bool sixteenBit);
+
+// Anti-aliased line spans: x-major pairs a pixel with the one below it,
+// y-major with the one to its right.
+LineSpan lineSpanXMajor(bool sixteenBit);
+LineSpan lineSpanYMajor(bool sixteenBit);
+
+} // namespace Morvu::spans

@@ -1,0 +1,176 @@
+// The real `ulvane` binary: in a window on a virtual X display, ended by an
+// Escape key press, and without any display at all.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool onPath(const char* program)
+{
+    return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The intro is built beside the test executables.
+fs::path intro()
+{
+    return fs::read_symlink("/proc/self/exe").parent_path() / "ulvane";
+}
+
+// Runs a shell command; returns its standard output.
+std::string run(const std::string& command)
+{
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            output.append(buffer, n);
+        pclose(pipe);
+    }
+    return output;
+}
+
+// "key=value" lines of a script's output.
+std::map<std::string, std::string> fields(const std::string& output)
+{
+    std::map<std::string, std::string> result;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        if (const size_t eq = line.find('='); eq != std::string::npos)
+            result[line.substr(0, eq)] = line.substr(eq + 1);
+    return result;
+}
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    const uint8_t* at(int x, int y) const { return &rgb[size_t(y * width + x) * 3]; }
+};
+
+// A binary PPM (P6, maxval 255) as written by ImageMagick.
+Image readPpm(const fs::path& path)
+{
+    Image image;
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maxval = 0;
+    in >> magic >> image.width >> image.height >> maxval;
+    in.get();
+    if (magic != "P6" || maxval != 255 || image.width <= 0 || image.height <= 0)
+        return Image{};
+    image.rgb.resize(size_t(image.width) * image.height * 3);
+    in.read(reinterpret_cast<char*>(image.rgb.data()), std::streamsize(image.rgb.size()));
+    return in ? image : Image{};
+}
+
+// The intro in a window: find it, take a picture of it every second for four
+// seconds (when ImageMagick is there), send Escape, and time the exit (in
+// tenths of a second). Third-party libraries' own leaks are not ours: the
+// suppressions matter only in a sanitizer build.
+const char* WindowScript = R"(
+LSAN_OPTIONS="suppressions=$WORK/lsan.supp" "$ULVANE" 2>"$WORK/stderr" & pid=$!
+for i in $(seq 100); do
+    win=$(xdotool search --name "Ulvane Party Intro" 2>/dev/null | head -n 1)
+    [ -n "$win" ] && break
+    sleep 0.1
+done
+echo "window=$win"
+[ -z "$win" ] && { kill $pid; exit 0; }
+xdotool getwindowgeometry --shell "$win"
+if command -v import >/dev/null; then
+    for n in 1 2 3 4; do
+        sleep 1
+        import -window "$win" -depth 8 "ppm:$WORK/window$n.ppm" && echo "pictures=$n"
+    done
+else
+    sleep 1
+fi
+xdotool windowfocus --sync "$win"
+xdotool key Escape
+for i in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+if kill -0 $pid 2>/dev/null; then kill $pid; echo "exit=hung"; else wait $pid; echo "exit=$?"; fi
+echo "tenths=$i"
+)";
+
+class WindowRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        work_ = fs::temp_directory_path() / ("ulvane-window-" + std::to_string(getpid()));
+        fs::create_directories(work_);
+        ASSERT_TRUE(fs::exists(intro())) << intro() << " is not built";
+    }
+    void TearDown() override { fs::remove_all(work_); }
+
+    fs::path work_;
+};
+
+TEST_F(WindowRunTest, ShowsTheIntroAndEndsOnEscape)
+{
+    if (!onPath("xvfb-run"))
+        GTEST_SKIP() << "xvfb-run is not installed";
+    ASSERT_TRUE(onPath("xdotool"));
+    std::ofstream(work_ / "run.sh") << WindowScript;
+    std::ofstream(work_ / "lsan.supp") << "leak:libdbus-1.so\nleak:libubsan.so\n";
+    const std::string command = "cd '" + work_.string() + "' && ULVANE='" + fs::absolute(intro()).string() +
+                                "' WORK='" + work_.string() +
+                                "' SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s '-screen 0 1280x1024x24' sh run.sh";
+    const auto result = fields(run(command));
+    std::ifstream errors(work_ / "stderr");
+    const std::string stderrText((std::istreambuf_iterator<char>(errors)), std::istreambuf_iterator<char>());
+
+    ASSERT_FALSE(result.count("window") == 0 || result.at("window").empty()) << "no window; stderr:\n" << stderrText;
+    const int width = std::atoi(result.at("WIDTH").c_str());
+    const int height = std::atoi(result.at("HEIGHT").c_str());
+    const int scale = width / 640;
+    EXPECT_TRUE(scale >= 1 && width == 640 * scale && height == 480 * scale) << width << " x " << height;
+    EXPECT_EQ(scale, 2) << "a 1280 x 1024 desktop has room for twice the size";
+    EXPECT_EQ(result.at("exit"), "0") << stderrText;
+    EXPECT_LE(std::atoi(result.at("tenths").c_str()), 50) << "the exit took more than 5 seconds";
+
+    const int pictures = result.count("pictures") ? std::atoi(result.at("pictures").c_str()) : 0;
+    if (pictures == 0) {
+        std::printf("ImageMagick's import is not installed: the window's picture was not checked\n");
+        return;
+    }
+    bool lit = false;
+    for (int n = 1; n <= pictures; ++n) {
+        const Image image = readPpm(work_ / ("window" + std::to_string(n) + ".ppm"));
+        ASSERT_EQ(image.width, width);
+        ASSERT_EQ(image.height, height);
+        // Nearest-neighbour scaling: each console pixel is a uniform block.
+        int mismatches = 0;
+        for (int y = 0; y < height; y += scale)
+            for (int x = 0; x < width; x += scale)
+                for (int k = 1; k < scale * scale; ++k)
+                    mismatches += std::memcmp(image.at(x, y), image.at(x + k % scale, y + k / scale), 3) != 0;
+        EXPECT_EQ(mismatches, 0) << "picture " << n;
+        for (uint8_t value : image.rgb)
+            lit = lit || value != 0;
+    }
+    EXPECT_TRUE(lit) << "the window showed only black for four seconds";
+}
+
+TEST_F(WindowRunTest, WithoutADisplayExitsWithStatusOneAndSaysWhy)
+{
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy timeout 60 '" +
+                                intro().string() + "' 2>&1; echo \"exit=$?\"";
+    const std::string output = run(command);
+    EXPECT_NE(output.find("exit=1\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("no display could be reached"), std::string::npos) << output;
+    EXPECT_NE(output.find("ulvane-capture"), std::string::npos) << output;
+}
+
+} // namespace
