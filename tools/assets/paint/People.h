@@ -12,7 +12,7 @@ enum class HairStyle { Short, Long, Bob, Curly, Bun, Ponytail, Spiky, Bald, Moha
 enum class Top { TShirt, Hoodie, Shirt, Sweater, Jacket };
 enum class Glasses { None, Round, Square };
 enum class Beard { None, Stubble, Full, Moustache, Goatee };
-enum class Mouth { Smile, Grin, Laugh, Smirk };
+enum class Mouth { Smile, Grin, Laugh, Smirk, Asleep };
 
 struct Look {
     Rgb skin;

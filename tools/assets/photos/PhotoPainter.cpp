@@ -117,8 +117,8 @@ private:
     {
         switch (shot.kind) {
         case ShotKind::Cables: return 2.2f;
-        case ShotKind::Desk: return 1.6f;
-        case ShotKind::Sleeping: return 4.0f;
+        case ShotKind::Desk: return shot.desk == DeskThing::Pizza ? 3.0f : 1.6f;
+        case ShotKind::Sleeping: return shot.angle > 0.0f ? 0.9f : 4.0f;
         case ShotKind::Row: return 3.0f;
         default: return 5.0f;
         }
@@ -190,7 +190,7 @@ Camera PhotoBuilder::chooseCamera()
     case ShotKind::Sleeping:
     default:
         if (a > 0.0f) // at a table
-            return Camera({2.5f, 1.45f, rowZ(1) - 2.3f}, 0.0f, -0.3f, roll, 540.0f, PhotoWidth, PhotoHeight);
+            return Camera({3.75f, 1.3f, rowZ(1) - 0.95f}, -Pi * 0.5f + 0.12f, -0.3f, roll, 520.0f, PhotoWidth, PhotoHeight);
         return Camera({-8.7f, 1.6f, 1.85f}, -2.62f, -0.74f, roll, 470.0f, PhotoWidth, PhotoHeight);
     }
 }
@@ -818,7 +818,7 @@ void PhotoBuilder::featured()
             pose.tilt = std::atan2(-(feetOnScreen.x - headOnScreen.x), feetOnScreen.y - headOnScreen.y);
             pose.shouldersOnly = true;
             Look sleeper = look(people[0]);
-            sleeper.mouth = Mouth::Smile;
+            sleeper.mouth = Mouth::Asleep;
             person(sleeper, shot.seed, head, pose);
             // Trainers and a bag beside it.
             scene.box({centre.x + 1.2f, 0.0f, centre.z - 0.2f}, {centre.x + 1.5f, 0.1f, centre.z - 0.08f}, matte(hex(0xe0e0e0)));
@@ -826,13 +826,16 @@ void PhotoBuilder::featured()
             scene.box({centre.x - 0.2f, 0.0f, centre.z + 0.55f}, {centre.x + 0.4f, 0.35f, centre.z + 0.85f}, matte(hex(0x404a30)));
         } else {
             // Asleep over the keyboard.
+            // Asleep on the table, cheek on the keyboard, seen from the table's end.
             const float z = rowZ(1);
-            const Vec3 head{2.5f, TableTop + 0.14f, z - 0.82f};
+            const Vec3 head{2.5f, TableTop + 0.13f, z - 0.74f};
             reserved.push_back({2.5f, SeatedHead, z - SeatOffset});
             PersonPose pose;
-            pose.front = false;
-            pose.tilt = 0.15f;
-            person(look(people[0]), shot.seed, head, pose);
+            pose.tilt = Pi * 0.5f - 0.12f;
+            pose.shouldersOnly = true;
+            Look sleeper = look(people[0]);
+            sleeper.mouth = Mouth::Asleep;
+            person(sleeper, shot.seed, head, pose);
         }
         break;
     }

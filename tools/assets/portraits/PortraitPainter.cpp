@@ -549,7 +549,10 @@ void paintEyes(Canvas& canvas, const Face& f, const Look& look, Random& random)
     for (int side = -1; side <= 1; side += 2) {
         const float s = float(side);
         const Vec2 c{f.cx + s * f.eyeGap, f.eyeY};
-        if (closed) {
+        if (look.mouth == Mouth::Asleep) {
+            // Lids down, lashes resting.
+            fill(canvas, stroke(quadratic(c + Vec2{-4.5f, 0.0f}, c + Vec2{0, 2.6f}, c + Vec2{4.5f, 0.0f}), 1.4f), line);
+        } else if (closed) {
             // Laughing: the eyes shut into happy arcs.
             fill(canvas, stroke(quadratic(c + Vec2{-4.5f, 1.2f}, c + Vec2{0, -4.0f}, c + Vec2{4.5f, 1.2f}), 1.6f), line);
         } else {
@@ -607,6 +610,9 @@ void paintMouth(Canvas& canvas, const Face& f, const Look& look)
         fill(canvas, taperedStroke(quadratic({cx - 7.5f, y - 1}, {cx, y + 5}, {cx + 7.5f, y - 1}, 12), 1.4f, 1.4f), lip);
         if (look.lashes)
             fill(canvas, Path(ellipse({cx, y + 3.8f}, 4, 1.4f)), lip, 0.5f);
+        break;
+    case Mouth::Asleep:
+        fill(canvas, Path(ellipse({cx + 1.0f, y + 1.5f}, 2.6f, 2.0f)), shade(look.skin, 0.45f));
         break;
     case Mouth::Smirk:
         fill(canvas, taperedStroke(quadratic({cx - 6.5f, y + 1}, {cx + 1, y + 3.5f}, {cx + 7.5f, y - 2.0f}, 12), 1.2f, 1.6f), lip);
