@@ -43,14 +43,6 @@ int windowScale(int32_t width, int32_t height)
     return usable.w >= 2 * width && usable.h >= 2 * height + 48 ? 2 : 1;
 }
 
-// The last subsystem out shuts SDL down whole, which also ends its D-Bus
-// connection (otherwise left for the process to drop).
-void quitSdlWhenUnused()
-{
-    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
-        SDL_Quit();
-}
-
 // Owns the video subsystem for the lifetime of one window.
 struct VideoSubsystem {
     explicit VideoSubsystem(const char* title)
@@ -60,15 +52,10 @@ struct VideoSubsystem {
         const char* driver = SDL_GetCurrentVideoDriver();
         if (isWindowlessDriver(driver)) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            quitSdlWhenUnused();
             throwNoDisplay(title, std::string("only SDL's \"") + (driver ? driver : "?") + "\" video driver is available");
         }
     }
-    ~VideoSubsystem()
-    {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        quitSdlWhenUnused();
-    }
+    ~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
     VideoSubsystem(const VideoSubsystem&) = delete;
     VideoSubsystem& operator=(const VideoSubsystem&) = delete;
 };
