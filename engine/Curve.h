@@ -3,6 +3,7 @@
 // evaluated at any time by holding or interpolating between keys, repeating or
 // clamping outside the key range.
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <vector>
 
@@ -51,6 +52,8 @@ private:
 
 // Reads a curve file (".TCV"). Every error ends the program (module TCV).
 void readCurve(const char* path, Curve& curve);
+// The same from a file already open for reading; `path` names it in errors.
+void readCurve(std::FILE* file, const char* path, Curve& curve);
 
 // Finds the ".TCV" file with the base name `name`, reads it and names the
 // curve after the base name found.

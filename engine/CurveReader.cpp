@@ -122,7 +122,12 @@ void readCurve(const char* path, Curve& curve)
     TextFile file(path, "rb");
     if (!file)
         fatalError(ErrorModule::TCV, ErrorCode::FileNotOpened, path);
-    CurveReader(path, curve, file.get()).read();
+    readCurve(file.get(), path, curve);
+}
+
+void readCurve(std::FILE* file, const char* path, Curve& curve)
+{
+    CurveReader(path, curve, file).read();
 }
 
 } // namespace Morvu

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 
 namespace Morvu {
@@ -65,6 +66,9 @@ using PictureLoader = std::function<void(const char* baseName, Bitmap& target)>;
 // Reads a font description (".TFT") and loads its sheet through
 // `loadPicture` with the same path. Errors end the program (module TFT).
 void readFont(const char* path, Font& font, const PictureLoader& loadPicture);
+// The same from a file already open for reading; `path` names it in errors
+// and is handed to `loadPicture`.
+void readFont(std::FILE* file, const char* path, Font& font, const PictureLoader& loadPicture);
 
 // Finds the ".TFT" file with the base name `name` and reads it; the sheet is
 // the picture with the same base name. No ".TFT" among the files with that

@@ -151,6 +151,11 @@ void readFont(const char* path, Font& font, const PictureLoader& loadPicture)
     TextFile file(path, "rt");
     if (!file)
         fatalError(ErrorModule::TFT, ErrorCode::FileNotOpened, path);
+    readFont(file.get(), path, font, loadPicture);
+}
+
+void readFont(std::FILE* file, const char* path, Font& font, const PictureLoader& loadPicture)
+{
     loadPicture(path, font.sheet);
     switch (font.sheet.format.code) {
     case 18:
@@ -159,7 +164,7 @@ void readFont(const char* path, Font& font, const PictureLoader& loadPicture)
     case 385: font.sheet.drawMode = DrawAlpha; break;
     default: fatalError(ErrorModule::TFT, ErrorCode::Custom, "Invalid texture format");
     }
-    FontReader(path, font, file.get()).read();
+    FontReader(path, font, file).read();
 }
 
 } // namespace Morvu

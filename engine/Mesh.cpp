@@ -114,7 +114,13 @@ Matrix4 withBottomRow(const Matrix34& m)
     return full;
 }
 
-float columnLength(float a, float b, float c) { return std::sqrt(a * a + b * b + c * c); }
+// 1 / the column's length; a collapsed axis (length 0) is left unscaled
+// rather than turning the whole transform into infinities.
+float inverseColumnLength(float a, float b, float c)
+{
+    float length = std::sqrt(a * a + b * b + c * c);
+    return length > 0.0f ? 1.0f / length : 1.0f;
+}
 
 } // namespace
 
@@ -126,11 +132,11 @@ void AnimatedMesh::applyFrame(int32_t frame)
     int32_t wrapped = wrapFrame(frame, firstFrame, lastFrame);
     Matrix4 p = withBottomRow(frameTransforms[size_t(wrapped - firstFrame)]);
     Matrix4 q = withBottomRow(frameTransforms[0]);
-    float l0 = columnLength(q.m00, q.m10, q.m20);
-    float l1 = columnLength(q.m01, q.m11, q.m21);
-    float l2 = columnLength(q.m02, q.m12, q.m22);
-    p.scale(1.0f / l0, 1.0f / l1, 1.0f / l2);
-    q.scale(1.0f / l0, 1.0f / l1, 1.0f / l2);
+    float s0 = inverseColumnLength(q.m00, q.m10, q.m20);
+    float s1 = inverseColumnLength(q.m01, q.m11, q.m21);
+    float s2 = inverseColumnLength(q.m02, q.m12, q.m22);
+    p.scale(s0, s1, s2);
+    q.scale(s0, s1, s2);
     q.transpose3();
     Vector3 tp(p.m03, p.m13, p.m23);
     Vector3 tq(q.m03, q.m13, q.m23);

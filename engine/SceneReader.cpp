@@ -59,8 +59,8 @@ void reportTrouble(const char* name)
 
 class SceneReader {
 public:
-    SceneReader(const char* path, Scene& scene, const PictureLoader& loadPicture)
-        : path(path), scene(scene), loadPicture(loadPicture), file(path, "rb")
+    SceneReader(std::FILE* file, const char* path, Scene& scene, const PictureLoader& loadPicture)
+        : path(path), scene(scene), loadPicture(loadPicture), file(file)
     {
     }
 
@@ -72,7 +72,7 @@ private:
 
     void require(void* destination, size_t bytes)
     {
-        if (bytes && std::fread(destination, 1, bytes, file.get()) != bytes)
+        if (bytes && std::fread(destination, 1, bytes, file) != bytes)
             readFailed();
     }
     std::vector<uint8_t> requireArray(uint64_t bytes)
@@ -81,7 +81,7 @@ private:
         require(data.data(), data.size());
         return data;
     }
-    int64_t position() { return int64_t(std::ftell(file.get())); }
+    int64_t position() { return int64_t(std::ftell(file)); }
     int64_t remainingInFile() { return std::max<int64_t>(0, fileSize - position()); }
     // The content about to be read must fit in the file (else the read would
     // come back short) and in the chunk.
@@ -105,7 +105,7 @@ private:
     const char* path;
     Scene& scene;
     const PictureLoader& loadPicture;
-    TextFile file;
+    std::FILE* file;
     int64_t fileSize = 0;
     Node* current = nullptr;
     int32_t level = 1;
@@ -113,16 +113,14 @@ private:
 
 void SceneReader::read()
 {
-    if (!file)
-        fatalError(ErrorModule::TSC, ErrorCode::FileNotOpened, path);
-    fileSize = TextFile::sizeOf(file.get());
+    fileSize = TextFile::sizeOf(file);
     readHeader();
     current = &scene;
     level = 1;
     for (;;) {
         uint8_t header[8];
-        if (std::fread(header, 1, 8, file.get()) != 8) {
-            if (std::ferror(file.get()))
+        if (std::fread(header, 1, 8, file) != 8) {
+            if (std::ferror(file))
                 readFailed();
             break;
         }
@@ -139,7 +137,10 @@ void SceneReader::read()
             readCamera(chunkStart, size);
         else
             readMesh(type, chunkStart, size);
-        if (fseeko(file.get(), off_t(chunkStart + size), SEEK_SET) != 0)
+        // A chunk that claims more than the file holds ends the file.
+        if (chunkStart + size >= fileSize)
+            break;
+        if (fseeko(file, off_t(chunkStart + size), SEEK_SET) != 0)
             readFailed();
     }
     checkMaterialIndices();
@@ -417,7 +418,15 @@ void SceneReader::checkMaterialIndices()
 
 void readScene(const char* path, Scene& scene, const PictureLoader& loadPicture)
 {
-    SceneReader(path, scene, loadPicture).read();
+    TextFile file(path, "rb");
+    if (!file)
+        fatalError(ErrorModule::TSC, ErrorCode::FileNotOpened, path);
+    readScene(file.get(), path, scene, loadPicture);
+}
+
+void readScene(std::FILE* file, const char* path, Scene& scene, const PictureLoader& loadPicture)
+{
+    SceneReader(file, path, scene, loadPicture).read();
 }
 
 } // namespace Morvu

@@ -3,12 +3,12 @@
 // point only here), then run one row routine, chosen once, over the rows.
 #include "gfx/Bitmap.h"
 #include "gfx/BlitRows.h"
-#include "gfx/ClampTables.h"
 #include "gfx/Exception.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace Morvu {
 namespace {
@@ -195,16 +195,38 @@ bool planBlit(Bitmap& source, Bitmap& destination, BlitPlan& plan)
     return true;
 }
 
-void runRows(const Bitmap& source, Bitmap& destination, const BlitPlan& plan, BlitRows::RowRoutine row)
+// Runs the row routine over the plan's rows. A copy depends on nothing but
+// its source row, so when magnification repeats a source row, the destination
+// row just written is copied instead.
+void runRows(const Bitmap& source, Bitmap& destination, const BlitPlan& plan, BlitRows::RowRoutine row,
+             bool isCopy)
 {
-    const BlitRows::RowContext context{source.palette, clamp5(), clamp6(), clamp8()};
+    const BlitRows::RowContext context{source.palette};
     const uint32_t n = uint32_t(plan.n);
     const uint32_t sx = uint32_t(plan.sx);
+    const size_t rowBytes = size_t(n) * size_t(destination.format.bytesPerPixel);
     uint8_t* dst = destination.pixels + size_t(plan.dy) * destination.pitch +
                    size_t(plan.dx) * size_t(destination.format.bytesPerPixel);
     uint32_t sy = uint32_t(plan.sy); // stays below 2^32 over the kept rows
-    for (int64_t r = 0; r < plan.m; ++r, sy += plan.stepY, dst += destination.pitch)
-        row(dst, source.pixels + size_t(sy >> 16) * source.pitch, context, n, sx, plan.stepX);
+
+    // An unscaled copy of whole rows between bitmaps of the same row length
+    // is one contiguous block of memory.
+    const bool wholeRows = rowBytes == destination.pitch && rowBytes == source.pitch &&
+                           source.format.bytesPerPixel == destination.format.bytesPerPixel;
+    if (isCopy && wholeRows && plan.stepX == One && plan.stepY == One) {
+        std::memcpy(dst, source.pixels + size_t(sy >> 16) * source.pitch, rowBytes * size_t(plan.m));
+        return;
+    }
+
+    uint32_t previousRow = UINT32_MAX;
+    for (int64_t r = 0; r < plan.m; ++r, sy += plan.stepY, dst += destination.pitch) {
+        const uint32_t sourceRow = sy >> 16;
+        if (isCopy && sourceRow == previousRow)
+            std::memcpy(dst, dst - destination.pitch, rowBytes);
+        else
+            row(dst, source.pixels + size_t(sourceRow) * source.pitch, context, n, sx, plan.stepX);
+        previousRow = sourceRow;
+    }
 }
 
 // The blit's common part: checks, plan, then the rows of `mode` (0 copy).
@@ -217,11 +239,13 @@ void drawWithMode(Bitmap& source, Bitmap& destination, int32_t mode)
     if (!planBlit(source, destination, plan))
         return;
     // A 1:1 horizontal scale reads consecutive source pixels.
-    const bool scaled = plan.stepX != One;
+    const BlitRows::Scaling scaling = plan.stepX == One        ? BlitRows::Scaling::Unscaled
+                                      : plan.stepX == One / 2 ? BlitRows::Scaling::Doubled
+                                                              : BlitRows::Scaling::Scaled;
     const BlitRows::RowRoutine row =
-        BlitRows::selectRowRoutine(source.format.code, mode, destination.format.isTwoBytes(), scaled);
+        BlitRows::selectRowRoutine(source.format.code, mode, destination.format.isTwoBytes(), scaling);
     if (row)
-        runRows(source, destination, plan, row);
+        runRows(source, destination, plan, row, mode == DrawCopy);
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 #pragma once
 // The row routines of the blits: one specialised function per source kind,
 // combining operation and scaling, picked once per blit by selectRowRoutine.
-// Each writes n destination pixels and reads exactly one source pixel per
-// destination pixel; the only test inside a loop is the colour key's.
+// Each writes n destination pixels, every one from its own source sample,
+// with no test inside a loop but the colour key's at the end of a row.
+// Saturating add and subtract work on four 16-bit or two 32-bit pixels per
+// 64-bit word; the colour key and the alpha blend work on blocks of 16
+// pixels in local arrays, which the compiler turns into vector code.
 #include "gfx/PixelMath.h"
 
 #include <cstdint>
@@ -12,14 +15,9 @@
 namespace Morvu::BlitRows {
 
 // What a row routine needs besides the two rows: the source palette (raw
-// bytes, RGB565 words for code 17 or B, G, R, A entries for code 19) and the
-// clamp tables' zero points. Passed by value so that the loops hold these
-// pointers in registers although they store through byte pointers.
+// bytes, RGB565 words for code 17 or B, G, R, A entries for code 19).
 struct RowContext {
     const uint8_t* palette;
-    const uint8_t* clamp5;
-    const uint8_t* clamp6;
-    const uint8_t* clamp8;
 };
 
 // dst: first destination pixel; srcRow: first byte of the source row;
@@ -28,6 +26,13 @@ struct RowContext {
 // consecutive pixels from column sx >> 16).
 using RowRoutine = void (*)(uint8_t* dst, const uint8_t* srcRow, RowContext context, uint32_t n, uint32_t sx,
                             uint32_t stepX);
+
+// How the source advances along a row.
+enum class Scaling {
+    Unscaled, // one source pixel per destination pixel (stepX 0x10000)
+    Doubled,  // exactly two destination pixels per source pixel (stepX 0x8000)
+    Scaled,   // any other step
+};
 
 // --- source kinds ----------------------------------------------------------
 // Raw is what the colour key tests (the index or the stored value); Pixel is
@@ -79,49 +84,21 @@ inline void storePixel(uint8_t* d, uint32_t v) { PixelMath::store32(d, v); }
 inline uint16_t loadPixel(const uint8_t* d, uint16_t) { return PixelMath::load16(d); }
 inline uint32_t loadPixel(const uint8_t* d, uint32_t) { return PixelMath::load32(d); }
 
-// --- saturating channel arithmetic through the clamp tables -------------------
-
-// Per 5/6/5-bit channel min(31 | 63, d + s).
-inline uint16_t add565(uint16_t d, uint16_t s, const RowContext& c)
-{
-    using namespace PixelMath;
-    return uint16_t(c.clamp5[red5(d) + red5(s)] << 11 | c.clamp6[green6(d) + green6(s)] << 5 |
-                    c.clamp5[blue5(d) + blue5(s)]);
-}
-
-// Per 5/6/5-bit channel max(0, d - s).
-inline uint16_t subtract565(uint16_t d, uint16_t s, const RowContext& c)
-{
-    using namespace PixelMath;
-    return uint16_t(c.clamp5[int(red5(d)) - int(red5(s))] << 11 | c.clamp6[int(green6(d)) - int(green6(s))] << 5 |
-                    c.clamp5[int(blue5(d)) - int(blue5(s))]);
-}
-
-// Per 8-bit channel min(255, d + s); the result's alpha byte is 0.
-inline uint32_t add8888(uint32_t d, uint32_t s, const RowContext& c)
-{
-    using namespace PixelMath;
-    return uint32_t(c.clamp8[red8(d) + red8(s)]) << 16 | uint32_t(c.clamp8[green8(d) + green8(s)]) << 8 |
-           c.clamp8[blue8(d) + blue8(s)];
-}
-
-// Per 8-bit channel max(0, d - s); the result's alpha byte is 0.
-inline uint32_t subtract8888(uint32_t d, uint32_t s, const RowContext& c)
-{
-    using namespace PixelMath;
-    return uint32_t(c.clamp8[int(red8(d)) - int(red8(s))]) << 16 |
-           uint32_t(c.clamp8[int(green8(d)) - int(green8(s))]) << 8 | c.clamp8[int(blue8(d)) - int(blue8(s))];
-}
-
-inline uint16_t addSaturated(uint16_t d, uint16_t s, const RowContext& c) { return add565(d, s, c); }
-inline uint32_t addSaturated(uint32_t d, uint32_t s, const RowContext& c) { return add8888(d, s, c); }
-inline uint16_t subtractSaturated(uint16_t d, uint16_t s, const RowContext& c) { return subtract565(d, s, c); }
-inline uint32_t subtractSaturated(uint32_t d, uint32_t s, const RowContext& c) { return subtract8888(d, s, c); }
-
 // --- combining operations ---------------------------------------------------
-// Output<Src> is the destination pixel type the operation writes.
+// Each operation names the loop that runs it (below) and provides what that
+// loop calls: apply() for one pixel, combine() for 64-bit words of packed
+// pixels, blendPixel() for the blended blocks. Output<Src> is the destination
+// pixel type an operation writes.
+
+enum class Loop {
+    PerPixel, // apply() pixel by pixel
+    Masked,   // the colour key: blocks selected by a mask, apply() for the rest
+    PerWord,  // combine() on 64-bit words of packed pixels
+    Blended,  // blendPixel() over blocks gathered into local arrays
+};
 
 struct Copy {
+    static constexpr Loop loop = Loop::PerPixel;
     template <class Src> using Output = typename Src::Pixel;
     template <class Src> static void apply(uint8_t* d, typename Src::Raw raw, const RowContext& c)
     {
@@ -130,6 +107,7 @@ struct Copy {
 };
 
 struct ColorKey {
+    static constexpr Loop loop = Loop::Masked;
     template <class Src> using Output = typename Src::Pixel;
     template <class Src> static void apply(uint8_t* d, typename Src::Raw raw, const RowContext& c)
     {
@@ -138,36 +116,44 @@ struct ColorKey {
     }
 };
 
+// Each channel min(maximum, d + s); a 32-bit result's alpha byte is 0.
 struct AddSat {
+    static constexpr Loop loop = Loop::PerWord;
     template <class Src> using Output = typename Src::Pixel;
-    template <class Src> static void apply(uint8_t* d, typename Src::Raw raw, const RowContext& c)
+    template <class Pixel> static uint64_t combine(uint64_t d, uint64_t s)
     {
-        const typename Src::Pixel s = Src::colour(raw, c);
-        storePixel(d, addSaturated(loadPixel(d, s), s, c));
+        if constexpr (sizeof(Pixel) == 2)
+            return PixelMath::addSaturatedFields<PixelMath::Fields565>(d, s);
+        else
+            return PixelMath::addSaturatedFields<PixelMath::Fields8888>(d, s) & 0x00FFFFFF'00FFFFFF;
     }
 };
 
+// Each channel max(0, d - s); a 32-bit result's alpha byte is 0.
 struct SubSat {
+    static constexpr Loop loop = Loop::PerWord;
     template <class Src> using Output = typename Src::Pixel;
-    template <class Src> static void apply(uint8_t* d, typename Src::Raw raw, const RowContext& c)
+    template <class Pixel> static uint64_t combine(uint64_t d, uint64_t s)
     {
-        const typename Src::Pixel s = Src::colour(raw, c);
-        storePixel(d, subtractSaturated(loadPixel(d, s), s, c));
+        if constexpr (sizeof(Pixel) == 2)
+            return PixelMath::subtractSaturatedFields<PixelMath::Fields565>(d, s);
+        else
+            return PixelMath::subtractSaturatedFields<PixelMath::Fields8888>(d, s) & 0x00FFFFFF'00FFFFFF;
     }
 };
 
 // Alpha onto a 32-bit destination: per channel d + floor(a * (s - d) / 256),
 // a = the source's alpha byte; the result's alpha byte is 0.
 struct Alpha32 {
+    static constexpr Loop loop = Loop::Blended;
     template <class Src> using Output = uint32_t;
-    template <class Src> static void apply(uint8_t* d, typename Src::Raw raw, const RowContext& c)
+    static uint32_t blendPixel(uint32_t d, uint32_t s)
     {
         using namespace PixelMath;
-        const uint32_t s = Src::colour(raw, c);
-        const uint32_t a = alpha8(s);
-        const uint32_t p = load32(d);
-        store32(d, blend(red8(p), red8(s), a) << 16 | blend(green8(p), green8(s), a) << 8 |
-                       blend(blue8(p), blue8(s), a));
+        const uint16_t a = uint16_t(alpha8(s));
+        return uint32_t(blend16(uint16_t(red8(d)), uint16_t(red8(s)), a)) << 16 |
+               uint32_t(blend16(uint16_t(green8(d)), uint16_t(green8(s)), a)) << 8 |
+               blend16(uint16_t(blue8(d)), uint16_t(blue8(s)), a);
     }
 };
 
@@ -175,58 +161,206 @@ struct Alpha32 {
 // zero low bits, blended with the 8-bit source channels as above and packed
 // again by dropping the low bits.
 struct Alpha16 {
+    static constexpr Loop loop = Loop::Blended;
     template <class Src> using Output = uint16_t;
-    template <class Src> static void apply(uint8_t* d, typename Src::Raw raw, const RowContext& c)
+    // The source pixel comes in two halves, alpha and red in `high`, green
+    // and blue in `low`, so that the whole blend runs on 16-bit values.
+    static uint16_t blendPixel(uint16_t d, uint16_t low, uint16_t high)
     {
         using namespace PixelMath;
-        const uint32_t s = Src::colour(raw, c);
-        const uint32_t a = alpha8(s);
-        const uint16_t p = load16(d);
-        store16(d, pack565(blend(red8(p), red8(s), a), blend(green8(p), green8(s), a),
-                           blend(blue8(p), blue8(s), a)));
+        const uint16_t a = uint16_t(high >> 8);
+        return pack565(blend16(uint16_t(red8(d)), uint16_t(high & 0xFF), a),
+                       blend16(uint16_t(green8(d)), uint16_t(low >> 8), a),
+                       blend16(uint16_t(blue8(d)), uint16_t(low & 0xFF), a));
     }
+    static uint16_t blendPixel(uint16_t d, uint32_t s) { return blendPixel(d, uint16_t(s), uint16_t(s >> 16)); }
 };
 
-// --- the row routine ------------------------------------------------------------
+// --- walking the source row ---------------------------------------------------------
+
+template <class Src, bool Scaled>
+class SourceCursor {
+public:
+    SourceCursor(const uint8_t* row, uint32_t sx, uint32_t stepX)
+        : row_(Scaled ? row : row + (sx >> 16) * Src::bytes), position_(sx), step_(stepX) {}
+
+    // The next source pixel: column (sx + k * stepX) >> 16 for the k-th call
+    // when scaled, consecutive pixels from column sx >> 16 otherwise.
+    typename Src::Raw next()
+    {
+        if constexpr (Scaled) {
+            const typename Src::Raw raw = Src::read(row_ + (position_ >> 16) * Src::bytes);
+            position_ += step_;
+            return raw;
+        } else {
+            const typename Src::Raw raw = Src::read(row_);
+            row_ += Src::bytes;
+            return raw;
+        }
+    }
+
+private:
+    const uint8_t* row_;
+    uint32_t position_; // the caller keeps the last position below 2^32
+    uint32_t step_;
+};
+
+template <class Src, class Op, class Cursor>
+void runPerPixel(uint8_t* dst, Cursor source, uint32_t n, const RowContext context)
+{
+    constexpr uint32_t outBytes = sizeof(typename Op::template Output<Src>);
+    for (uint32_t k = 0; k < n; ++k, dst += outBytes)
+        Op::template apply<Src>(dst, source.next(), context);
+}
+
+// Gathers source pixels into 64-bit words (four 16-bit or two 32-bit ones)
+// and combines each with the destination word; the last few pixels of a row
+// go one at a time through the same combine.
+template <class Src, class Op, class Cursor>
+void runPerWord(uint8_t* dst, Cursor source, uint32_t n, const RowContext context)
+{
+    using Pixel = typename Src::Pixel;
+    constexpr uint32_t pixelBits = 8 * sizeof(Pixel);
+    constexpr uint32_t perWord = 64 / pixelBits;
+    uint32_t k = 0;
+    for (; k + perWord <= n; k += perWord, dst += 8) {
+        uint64_t s = 0;
+        for (uint32_t i = 0; i < perWord; ++i)
+            s |= uint64_t(Src::colour(source.next(), context)) << (i * pixelBits);
+        PixelMath::store64(dst, Op::template combine<Pixel>(PixelMath::load64(dst), s));
+    }
+    for (; k < n; ++k, dst += sizeof(Pixel)) {
+        const uint64_t s = Src::colour(source.next(), context);
+        storePixel(dst, Pixel(Op::template combine<Pixel>(loadPixel(dst, Pixel()), s)));
+    }
+}
+
+// Blends in blocks: the source colours of a block are gathered into a local
+// array first, then one plain loop over local arrays blends them into the
+// destination pixels, which the compiler turns into vector instructions.
+template <class Src, class Op, class Cursor>
+void runBlended(uint8_t* dst, Cursor source, uint32_t n, const RowContext context)
+{
+    using Out = typename Op::template Output<Src>;
+    constexpr uint32_t block = 16;
+    uint32_t k = 0;
+    for (; k + block <= n; k += block, dst += sizeof(Out) * block) {
+        Out d[block];
+        std::memcpy(d, dst, sizeof d);
+        if constexpr (sizeof(Out) == 2) {
+            // Onto 16-bit pixels the blend works on 16-bit halves throughout.
+            uint16_t low[block], high[block];
+            for (uint32_t i = 0; i < block; ++i) {
+                const uint32_t s = Src::colour(source.next(), context);
+                low[i] = uint16_t(s);
+                high[i] = uint16_t(s >> 16);
+            }
+            for (uint32_t i = 0; i < block; ++i)
+                d[i] = Op::blendPixel(d[i], low[i], high[i]);
+        } else {
+            uint32_t s[block];
+            for (uint32_t i = 0; i < block; ++i)
+                s[i] = Src::colour(source.next(), context);
+            for (uint32_t i = 0; i < block; ++i)
+                d[i] = Op::blendPixel(d[i], s[i]);
+        }
+        std::memcpy(dst, d, sizeof d);
+    }
+    for (; k < n; ++k, dst += sizeof(Out))
+        storePixel(dst, Op::blendPixel(loadPixel(dst, Out()), Src::colour(source.next(), context)));
+}
+
+// The colour key in blocks: each destination pixel becomes a selection
+// between itself and the source colour by a mask, so the block loop has no
+// branch at all; a transparent source pixel writes back what was there.
+template <class Src, class Cursor>
+void runMasked(uint8_t* dst, Cursor source, uint32_t n, const RowContext context)
+{
+    using Pixel = typename Src::Pixel;
+    constexpr uint32_t block = 16;
+    uint32_t k = 0;
+    for (; k + block <= n; k += block, dst += sizeof(Pixel) * block) {
+        Pixel d[block], s[block], keep[block];
+        for (uint32_t i = 0; i < block; ++i) {
+            const typename Src::Raw raw = source.next();
+            s[i] = Src::colour(raw, context);
+            keep[i] = Src::transparent(raw) ? Pixel(0) : Pixel(~Pixel(0));
+        }
+        std::memcpy(d, dst, sizeof d);
+        for (uint32_t i = 0; i < block; ++i)
+            d[i] = Pixel((s[i] & keep[i]) | (d[i] & ~keep[i]));
+        std::memcpy(dst, d, sizeof d);
+    }
+    for (; k < n; ++k, dst += sizeof(Pixel))
+        ColorKey::apply<Src>(dst, source.next(), context);
+}
+
+// --- the row routines -----------------------------------------------------------------
 
 template <class Src, class Op, bool Scaled>
 void blitRow(uint8_t* dst, const uint8_t* srcRow, RowContext context, uint32_t n, uint32_t sx, uint32_t stepX)
 {
-    constexpr uint32_t outBytes = sizeof(typename Op::template Output<Src>);
-    if constexpr (!Scaled) {
-        const uint8_t* src = srcRow + (sx >> 16) * Src::bytes;
-        if constexpr (std::is_same_v<Op, Copy> && Src::direct) {
-            std::memcpy(dst, src, size_t(n) * Src::bytes);
-        } else {
-            for (uint32_t k = 0; k < n; ++k, src += Src::bytes, dst += outBytes)
-                Op::template apply<Src>(dst, Src::read(src), context);
-        }
+    if constexpr (!Scaled && std::is_same_v<Op, Copy> && Src::direct) {
+        std::memcpy(dst, srcRow + (sx >> 16) * Src::bytes, size_t(n) * Src::bytes);
     } else {
-        // Destination pixel k reads source column (sx + k * stepX) >> 16; the
-        // caller has made sure the last position stays below 2^32.
-        for (uint32_t k = 0; k < n; ++k, sx += stepX, dst += outBytes)
-            Op::template apply<Src>(dst, Src::read(srcRow + (sx >> 16) * Src::bytes), context);
+        SourceCursor<Src, Scaled> source(srcRow, sx, stepX);
+        if constexpr (Op::loop == Loop::Masked)
+            runMasked<Src>(dst, source, n, context);
+        else if constexpr (Op::loop == Loop::PerWord)
+            runPerWord<Src, Op>(dst, source, n, context);
+        else if constexpr (Op::loop == Loop::Blended)
+            runBlended<Src, Op>(dst, source, n, context);
+        else
+            runPerPixel<Src, Op>(dst, source, n, context);
     }
 }
 
-template <class Src, class Op>
-RowRoutine rowFor(bool scaled)
+// Copy at exactly twice the size: destination pixel k reads source column
+// (sx + k * 0x8000) >> 16, so pixels pair up on one source pixel each; when
+// sx has a fraction of a half or more, the first pixel is the second half of
+// its pair, and an odd count leaves a single pixel at the end.
+template <class Src>
+void copyRowDoubled(uint8_t* dst, const uint8_t* srcRow, RowContext context, uint32_t n, uint32_t sx, uint32_t)
 {
-    return scaled ? blitRow<Src, Op, true> : blitRow<Src, Op, false>;
+    using Pixel = typename Src::Pixel;
+    const uint8_t* src = srcRow + (sx >> 16) * Src::bytes;
+    uint32_t k = 0;
+    if ((sx & 0xFFFF) >= 0x8000 && n > 0) {
+        storePixel(dst, Src::colour(Src::read(src), context));
+        src += Src::bytes;
+        dst += sizeof(Pixel);
+        k = 1;
+    }
+    for (; k + 2 <= n; k += 2, src += Src::bytes, dst += 2 * sizeof(Pixel)) {
+        const Pixel v = Src::colour(Src::read(src), context);
+        storePixel(dst, v);
+        storePixel(dst + sizeof(Pixel), v);
+    }
+    if (k < n)
+        storePixel(dst, Src::colour(Src::read(src), context));
+}
+
+template <class Src, class Op>
+RowRoutine rowFor(Scaling scaling)
+{
+    if constexpr (std::is_same_v<Op, Copy>)
+        if (scaling == Scaling::Doubled)
+            return copyRowDoubled<Src>;
+    return scaling == Scaling::Unscaled ? blitRow<Src, Op, false> : blitRow<Src, Op, true>;
 }
 
 template <class Src>
-RowRoutine rowForMode(int32_t mode, bool destinationIs16Bit, bool scaled)
+RowRoutine rowForMode(int32_t mode, bool destinationIs16Bit, Scaling scaling)
 {
     switch (mode) {
-    case 0: return rowFor<Src, Copy>(scaled);
-    case 1: return rowFor<Src, ColorKey>(scaled);
-    case 2: return rowFor<Src, AddSat>(scaled);
-    case 3: return rowFor<Src, SubSat>(scaled);
+    case 0: return rowFor<Src, Copy>(scaling);
+    case 1: return rowFor<Src, ColorKey>(scaling);
+    case 2: return rowFor<Src, AddSat>(scaling);
+    case 3: return rowFor<Src, SubSat>(scaling);
     case 4:
         // Alpha needs an alpha byte: only the 32-bit sources have one.
         if constexpr (std::is_same_v<typename Src::Pixel, uint32_t>)
-            return destinationIs16Bit ? rowFor<Src, Alpha16>(scaled) : rowFor<Src, Alpha32>(scaled);
+            return destinationIs16Bit ? rowFor<Src, Alpha16>(scaling) : rowFor<Src, Alpha32>(scaling);
         else
             return nullptr;
     default: return nullptr;
@@ -236,13 +370,13 @@ RowRoutine rowForMode(int32_t mode, bool destinationIs16Bit, bool scaled)
 // The routine for a prepared source code (17, 19, 291 or 385) and a drawing
 // mode; nullptr where the pair draws nothing (mode 4 from a 16-bit source,
 // modes outside 0..4).
-inline RowRoutine selectRowRoutine(int32_t sourceCode, int32_t mode, bool destinationIs16Bit, bool scaled)
+inline RowRoutine selectRowRoutine(int32_t sourceCode, int32_t mode, bool destinationIs16Bit, Scaling scaling)
 {
     switch (sourceCode) {
-    case 17: return rowForMode<Indexed565Source>(mode, destinationIs16Bit, scaled);
-    case 291: return rowForMode<Direct565Source>(mode, destinationIs16Bit, scaled);
-    case 19: return rowForMode<Indexed8888Source>(mode, destinationIs16Bit, scaled);
-    case 385: return rowForMode<Direct8888Source>(mode, destinationIs16Bit, scaled);
+    case 17: return rowForMode<Indexed565Source>(mode, destinationIs16Bit, scaling);
+    case 291: return rowForMode<Direct565Source>(mode, destinationIs16Bit, scaling);
+    case 19: return rowForMode<Indexed8888Source>(mode, destinationIs16Bit, scaling);
+    case 385: return rowForMode<Direct8888Source>(mode, destinationIs16Bit, scaling);
     default: return nullptr;
     }
 }

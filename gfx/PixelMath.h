@@ -2,8 +2,9 @@
 // The per-pixel maths of the library, stated once: RGB565 packing and
 // widening, saturating channel add and subtract, and the alpha blend. The
 // blits, the colour effects and the render device's span fillers share them.
-// The hot loops use the clamp tables (gfx/ClampTables.h) for the saturating
-// forms; the functions here are the definitions those tables implement.
+// The per-channel forms are the definitions; the packed forms below compute
+// the same values several channels at a time for the hot loops, and the clamp
+// tables (gfx/ClampTables.h) are the same saturation as lookups.
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -65,6 +66,58 @@ constexpr uint32_t blend(uint32_t d, uint32_t s, uint32_t a)
     return uint32_t(int32_t(d) + ((int32_t(a) * (int32_t(s) - int32_t(d))) >> 8));
 }
 
+// The same blend as one weighted sum in 16-bit arithmetic:
+// d + floor(a (s - d) / 256) equals floor((d (256 - a) + s a) / 256), since
+// 256 d is a whole multiple of 256, and d (256 - a) + s a <= 255 * 256 + 255
+// never leaves 16 bits. On 16-bit values the compiler can blend many
+// channels per vector instruction.
+constexpr uint16_t blend16(uint16_t d, uint16_t s, uint16_t a)
+{
+    return uint16_t(uint16_t(uint16_t(d * uint16_t(256 - a)) + uint16_t(s * a)) >> 8);
+}
+
+// --- several channels at once in a 64-bit word ------------------------------------
+// Saturating add and subtract on packed fields, without tables or branches:
+// four RGB565 pixels or two 32-bit pixels per word. `top` marks the top bit
+// of every field; fillFields turns a bit at a field's top into the whole field.
+
+struct Fields565 {
+    static constexpr uint64_t top = 0x8410'8410'8410'8410; // bits 15, 10, 4 of every pixel
+    static constexpr uint64_t fill(uint64_t topBits)
+    {
+        const uint64_t redBlue = topBits & 0x8010'8010'8010'8010; // 5-bit fields: 4 bits below the top
+        const uint64_t green = topBits & 0x0400'0400'0400'0400;   // 6-bit field: 5 bits below
+        return redBlue | (redBlue - (redBlue >> 4)) | green | (green - (green >> 5));
+    }
+};
+
+struct Fields8888 {
+    static constexpr uint64_t top = 0x8080'8080'8080'8080;
+    static constexpr uint64_t fill(uint64_t topBits) { return topBits | (topBits - (topBits >> 7)); }
+};
+
+// Per field min(maximum, d + s).
+template <class Fields>
+constexpr uint64_t addSaturatedFields(uint64_t d, uint64_t s)
+{
+    constexpr uint64_t top = Fields::top;
+    const uint64_t low = (d & ~top) + (s & ~top);             // no carry can leave a field
+    const uint64_t sum = low ^ ((d ^ s) & top);               // each field's sum modulo its size
+    const uint64_t carry = ((d & s) | ((d | s) & ~sum)) & top; // carry out of the field
+    return sum | Fields::fill(carry);
+}
+
+// Per field max(0, d - s).
+template <class Fields>
+constexpr uint64_t subtractSaturatedFields(uint64_t d, uint64_t s)
+{
+    constexpr uint64_t top = Fields::top;
+    const uint64_t low = (d | top) - (s & ~top);               // no borrow can leave a field
+    const uint64_t difference = low ^ (~(d ^ s) & top);        // each field's difference modulo its size
+    const uint64_t borrow = ((~d & s) | (~(d ^ s) & ~low)) & top; // borrow out of the field
+    return difference & ~Fields::fill(borrow);
+}
+
 // --- unaligned little-endian access -------------------------------------------
 // Pixel buffers are byte arrays; these loads and stores compile to single moves.
 
@@ -82,7 +135,15 @@ inline uint32_t load32(const uint8_t* p)
     return v;
 }
 
+inline uint64_t load64(const uint8_t* p)
+{
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
 inline void store16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
 inline void store32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+inline void store64(uint8_t* p, uint64_t v) { std::memcpy(p, &v, 8); }
 
 } // namespace Morvu::PixelMath

@@ -86,9 +86,10 @@ void setTexture(int32_t id, Bitmap* bitmap)
     RenderState& s = renderState;
     if (id < 0 || id >= RenderState::TextureSlots)
         fatalError(ErrorModule::None, ErrorCode::Custom, "setTexture(): texture id out of range");
-    requireAddressable(bitmap);
+    if (bitmap)
+        requireAddressable(bitmap);
     s.textures[id] = bitmap;
-    if (!s.backBuffer)
+    if (!s.backBuffer || !bitmap)
         return;
     const int32_t code = targetCode(s.backBuffer->format.code, bitmap->format.isIndexed());
     if (code != 0 && code != bitmap->format.code)

@@ -26,7 +26,8 @@ void moveToDepth(float& x, float& y, float& z, float ox, float oy, float oz, flo
 
 // The line's rectangle: one pixel inside the viewport, because the
 // rasteriser touches a second pixel beside each one, and never closer than
-// that to the target's right and bottom edges.
+// that to the target's edges either (the stepping may round a hair past an
+// end, which must not carry it off the target).
 struct LineBounds {
     float xMin, xMax, yMin, yMax;
 };
@@ -34,8 +35,8 @@ struct LineBounds {
 LineBounds lineBounds()
 {
     const RenderState& s = renderState;
-    return {std::max(s.left + 1.0f, 0.0f), std::min(s.right - 1.0f, float(s.width - 2)),
-            std::max(s.top + 1.0f, 0.0f), std::min(s.bottom - 1.0f, float(s.height - 2))};
+    return {std::max(s.left + 1.0f, 1.0f), std::min(s.right - 1.0f, float(s.width - 2)),
+            std::max(s.top + 1.0f, 1.0f), std::min(s.bottom - 1.0f, float(s.height - 2))};
 }
 
 int outcode(const LineBounds& r, float x, float y)
@@ -142,7 +143,7 @@ void rasteriseLine(float x1, float y1, float x2, float y2)
     // Lines reach here inside the line bounds; anything else (NaN included)
     // would put the pixel pair outside the target.
     const auto inside = [&s](float x, float y) {
-        return x >= 0.0f && x <= float(s.width - 2) && y >= 0.0f && y <= float(s.height - 2);
+        return x >= 1.0f && x <= float(s.width - 2) && y >= 1.0f && y <= float(s.height - 2);
     };
     if (!inside(x1, y1) || !inside(x2, y2))
         return;

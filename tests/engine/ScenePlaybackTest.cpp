@@ -263,5 +263,17 @@ TEST(ScenePlayback, AnimatedMeshMovesFromItsFirstFramePlacement)
     EXPECT_NEAR(r.x, 1.0f, 1e-5f);
 }
 
+TEST(ScenePlayback, CollapsedFirstFramePlacementKeepsTheTransformFinite)
+{
+    AnimatedMesh mesh;
+    mesh.lastFrame = 2;
+    mesh.frameTransforms.resize(2);
+    mesh.frameTransforms[0].m11 = 0.0f; // the first frame flattens the y axis
+    mesh.applyFrame(1);
+    const float* m = &mesh.transform.m00;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_TRUE(std::isfinite(m[i])) << i;
+}
+
 } // namespace
 } // namespace Morvu

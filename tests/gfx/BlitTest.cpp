@@ -177,6 +177,24 @@ TEST(Blit, ClipsAtEachEdgeMovingTheSourceStart)
     }
 }
 
+TEST(Blit, UnscaledFullWidthCopyStartsAtTheClippedRow)
+{
+    for (int32_t code : {RGB565, ARGB8888}) {
+        Bitmap source, destination;
+        makeDirect(source, 16, 16, code);
+        destination.create(16, 16, code);
+        destination.setClip(0, 4, 16, 8);
+        source.setRect(DestRect, 0, 0, fx(16), fx(16));
+        source.blit(destination);
+        test::expectRect(destination.dirty, 0, 4, 16, 8);
+        int mismatches = 0;
+        for (uint32_t y = 0; y < 16; ++y)
+            for (uint32_t x = 0; x < 16; ++x)
+                mismatches += pixelAt(destination, x, y) != (y >= 4 && y < 12 ? pixelAt(source, x, y) : 0u);
+        EXPECT_EQ(mismatches, 0) << code;
+    }
+}
+
 TEST(Blit, RectangleOutsideTheClipDrawsNothingAndLeavesDirty)
 {
     const RectI outside[] = {
@@ -492,6 +510,185 @@ TEST(PixelMath, PacksAndWidens565)
         const uint16_t d = uint16_t(v);
         ASSERT_EQ(PixelMath::pack565(PixelMath::red8(d), PixelMath::green8(d), PixelMath::blue8(d)), d);
     }
+}
+
+// --- every row routine against a per-channel reference ------------------------------
+
+uint32_t referenceAdd(uint32_t d, uint32_t s, bool sixteen)
+{
+    using namespace PixelMath;
+    if (sixteen)
+        return addSaturated(d >> 11, s >> 11, 31) << 11 | addSaturated(d >> 5 & 63, s >> 5 & 63, 63) << 5 |
+               addSaturated(d & 31, s & 31, 31);
+    return addSaturated(d >> 16 & 255, s >> 16 & 255, 255) << 16 | addSaturated(d >> 8 & 255, s >> 8 & 255, 255) << 8 |
+           addSaturated(d & 255, s & 255, 255);
+}
+
+uint32_t referenceSubtract(uint32_t d, uint32_t s, bool sixteen)
+{
+    using namespace PixelMath;
+    if (sixteen)
+        return subtractSaturated(d >> 11, s >> 11) << 11 | subtractSaturated(d >> 5 & 63, s >> 5 & 63) << 5 |
+               subtractSaturated(d & 31, s & 31);
+    return subtractSaturated(d >> 16 & 255, s >> 16 & 255) << 16 | subtractSaturated(d >> 8 & 255, s >> 8 & 255) << 8 |
+           subtractSaturated(d & 255, s & 255);
+}
+
+uint32_t referenceAlpha(uint32_t d, uint32_t s, bool sixteen)
+{
+    using namespace PixelMath;
+    const uint32_t a = s >> 24;
+    if (sixteen) {
+        const uint16_t p = uint16_t(d);
+        return pack565(blend(red8(p), s >> 16 & 255, a), blend(green8(p), s >> 8 & 255, a), blend(blue8(p), s & 255, a));
+    }
+    return blend(d >> 16 & 255, s >> 16 & 255, a) << 16 | blend(d >> 8 & 255, s >> 8 & 255, a) << 8 |
+           blend(d & 255, s & 255, a);
+}
+
+uint32_t referenceCombine(int32_t mode, const Bitmap& source, uint32_t x, uint32_t y, uint32_t d, bool sixteen)
+{
+    const uint32_t raw = pixelAt(source, x, y);
+    const uint32_t s = sourceColour(source, x, y);
+    const bool indexed = source.format.isIndexed();
+    switch (mode) {
+    case DrawCopy: return s;
+    case DrawColorKey: {
+        const bool transparent = indexed ? raw == 0 : sixteen ? raw == 0 : (raw & 0xFFFFFF) == 0;
+        return transparent ? d : s;
+    }
+    case DrawAdd: return referenceAdd(d, s, sixteen);
+    case DrawSubtract: return referenceSubtract(d, s, sixteen);
+    default: return referenceAlpha(d, s, sixteen);
+    }
+}
+
+// A pseudo-random but fixed fill, with zeros (keyed pixels) sprinkled in.
+uint32_t noise(uint32_t x, uint32_t y, uint32_t salt)
+{
+    uint32_t v = (x * 0x9E3779B1u) ^ (y * 0x85EBCA77u) ^ salt;
+    v ^= v >> 15;
+    v *= 0x2C1B3C6Du;
+    v ^= v >> 12;
+    return (x + 2 * y) % 5 == 0 ? 0 : v;
+}
+
+TEST(Draw, EveryRoutineMatchesThePerChannelDefinition)
+{
+    struct Source { int32_t code; int32_t destination; };
+    const Source sources[] = {{RGB565, RGB565}, {Indexed8_565, RGB565}, {ARGB8888, ARGB8888},
+                              {Indexed8_8888, ARGB8888}, {ARGB8888, RGB565}, {Indexed8_8888, RGB565}};
+    // Source widths for a 37-pixel-wide destination: unscaled, doubled (a
+    // source rectangle of 18.5 pixels), magnified, reduced. The destination
+    // width is odd so that the blocked loops always end in a partial block.
+    struct Width { uint32_t bitmap; int32_t rect; };
+    const Width sourceWidths[] = {{37, 37 << 16}, {19, 0x128000}, {23, 23 << 16}, {61, 61 << 16}};
+    for (const Source& src : sources) {
+        for (int32_t mode = DrawCopy; mode <= DrawAlpha; ++mode) {
+            const bool sixteen = src.destination == RGB565;
+            const bool sixteenSource = src.code == RGB565 || src.code == Indexed8_565;
+            if (mode != DrawAlpha && sixteen != sixteenSource)
+                continue; // refused; tested above
+            if (mode == DrawAlpha && sixteenSource)
+                continue; // draws nothing; tested above
+            for (const Width& w : sourceWidths) {
+                const uint32_t width = w.bitmap;
+                Texture texture;
+                texture.create(width, 3, src.code);
+                test::fillPixels(texture, [&](uint32_t x, uint32_t y) { return noise(x, y, 1); });
+                if (texture.palette)
+                    for (uint32_t i = 0; i < 256; ++i) {
+                        const uint32_t entry = noise(i, 7, 2);
+                        std::memcpy(texture.palette + i * uint32_t(texture.format.paletteBytes), &entry,
+                                    size_t(texture.format.paletteBytes));
+                    }
+                texture.drawMode = mode;
+                Bitmap destination;
+                destination.create(37, 3, src.destination);
+                test::fillPixels(destination, [&](uint32_t x, uint32_t y) { return noise(x, y, 3); });
+                Bitmap before;
+                before.create(37, 3, src.destination);
+                std::memcpy(before.pixels, destination.pixels, destination.size);
+                texture.setRect(SourceRect, 0, 0, w.rect, 3 << 16);
+                texture.setRect(DestRect, 0, 0, 37 << 16, 3 << 16);
+                texture.draw(destination);
+
+                const uint32_t step = texture.stepX;
+                EXPECT_EQ(step, uint32_t(double(w.rect) / 37.0)) << width;
+                const uint32_t start = step < 0x10000 ? step / 2 : 0x8000;
+                int mismatches = 0;
+                for (uint32_t y = 0; y < 3; ++y)
+                    for (uint32_t x = 0; x < 37; ++x) {
+                        const uint32_t column = (start + x * step) >> 16;
+                        const uint32_t d = pixelAt(before, x, y);
+                        const uint32_t expected =
+                            column < width ? referenceCombine(mode, texture, column, y, d, sixteen) : d;
+                        mismatches += pixelAt(destination, x, y) != (sixteen ? expected & 0xFFFF : expected);
+                    }
+                EXPECT_EQ(mismatches, 0) << "source " << src.code << " onto " << src.destination << " mode " << mode
+                                         << " width " << width;
+            }
+        }
+    }
+}
+
+TEST(Blit, DoubledRowsMayStartHalfwayThroughASourcePixel)
+{
+    // Clipping one destination pixel off a 2x blit starts the row on the
+    // second half of source pixel 0; an odd count ends on a single pixel.
+    for (int32_t code : {RGB565, ARGB8888, Indexed8_565, Indexed8_8888}) {
+        Bitmap source, destination;
+        makeSource(source, 8, 8, code);
+        destination.create(20, 20, code == Indexed8_565 ? RGB565 : code == Indexed8_8888 ? ARGB8888 : code);
+        source.setRect(DestRect, fx(-1), fx(-1), fx(16), fx(16));
+        source.blit(destination);
+        test::expectRect(destination.dirty, 0, 0, 15, 15);
+        int mismatches = 0;
+        for (uint32_t y = 0; y < 15; ++y)
+            for (uint32_t x = 0; x < 15; ++x)
+                mismatches += pixelAt(destination, x, y) != sourceColour(source, (x + 1) / 2, (y + 1) / 2);
+        EXPECT_EQ(mismatches, 0) << code;
+        EXPECT_EQ(pixelAt(destination, 15, 0), 0u);
+    }
+}
+
+TEST(PixelMath, PackedFieldsSaturateLikeSeparateChannels)
+{
+    // Four 565 pixel pairs (or two 8888 pairs) per word, each lane a
+    // different pair, against the per-channel definitions.
+    const uint32_t samples[] = {0x0000, 0xFFFF, 0xF800, 0x07E0, 0x001F, 0x0841, 0x8410, 0x7BEF, 0x1234, 0xFEDC};
+    for (uint32_t d = 0; d < 0x10000; ++d)
+        for (uint32_t s : samples) {
+            const uint64_t dWord = uint64_t(d) | uint64_t(s) << 16 | uint64_t(d ^ 0xFFFF) << 32 | uint64_t(d) << 48;
+            const uint64_t sWord = uint64_t(s) | uint64_t(d) << 16 | uint64_t(s) << 32 | uint64_t(d ^ 0x5555) << 48;
+            const uint64_t added = PixelMath::addSaturatedFields<PixelMath::Fields565>(dWord, sWord);
+            const uint64_t subtracted = PixelMath::subtractSaturatedFields<PixelMath::Fields565>(dWord, sWord);
+            for (int lane = 0; lane < 4; ++lane) {
+                const uint32_t dl = uint32_t(dWord >> (16 * lane)) & 0xFFFF, sl = uint32_t(sWord >> (16 * lane)) & 0xFFFF;
+                ASSERT_EQ(uint32_t(added >> (16 * lane)) & 0xFFFF, referenceAdd(dl, sl, true)) << dl << " " << sl;
+                ASSERT_EQ(uint32_t(subtracted >> (16 * lane)) & 0xFFFF, referenceSubtract(dl, sl, true));
+            }
+        }
+    for (uint32_t i = 0; i < 200000; ++i) {
+        const uint64_t dWord = uint64_t(noise(i, 1, 5)) << 32 | noise(i, 2, 6);
+        const uint64_t sWord = uint64_t(noise(i, 3, 7)) << 32 | noise(i, 4, 8);
+        const uint64_t added = PixelMath::addSaturatedFields<PixelMath::Fields8888>(dWord, sWord);
+        const uint64_t subtracted = PixelMath::subtractSaturatedFields<PixelMath::Fields8888>(dWord, sWord);
+        for (int lane = 0; lane < 2; ++lane) {
+            const uint32_t dl = uint32_t(dWord >> (32 * lane)), sl = uint32_t(sWord >> (32 * lane));
+            ASSERT_EQ(uint32_t(added >> (32 * lane)) & 0xFFFFFF, referenceAdd(dl, sl, false));
+            ASSERT_EQ(uint32_t(subtracted >> (32 * lane)) & 0xFFFFFF, referenceSubtract(dl, sl, false));
+        }
+    }
+}
+
+TEST(PixelMath, SixteenBitBlendEqualsTheFlooredFormula)
+{
+    for (uint32_t a = 0; a < 256; ++a)
+        for (uint32_t d = 0; d < 256; ++d)
+            for (uint32_t s = 0; s < 256; ++s)
+                ASSERT_EQ(PixelMath::blend16(uint16_t(d), uint16_t(s), uint16_t(a)), PixelMath::blend(d, s, a))
+                    << d << " " << s << " " << a;
 }
 
 } // namespace

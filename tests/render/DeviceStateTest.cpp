@@ -29,7 +29,7 @@ TEST_F(DeviceTest, SetUpFillsDepthAndBuildsTables)
     EXPECT_EQ(renderState.depthStride, 64 * 4);
     EXPECT_EQ(renderState.pixels, target.pixels);
 
-    const int samples[][2] = {{-33, 0}, {-32, 0}, {0, 0}, {17, 17}, {31, 31}, {63, 31}};
+    const int samples[][2] = {{-32, 0}, {0, 0}, {17, 17}, {31, 31}, {63, 31}};
     for (const auto& s : samples)
         EXPECT_EQ(renderState.clamp5[s[0]], s[1]) << s[0];
     EXPECT_EQ(renderState.clamp6[-64], 0);

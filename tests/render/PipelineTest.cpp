@@ -1,6 +1,7 @@
 #include "render/Stages.h"
 #include "tests/render/DeviceFixture.h"
 
+#include <array>
 #include <cmath>
 
 using namespace Morvu;
@@ -398,4 +399,58 @@ TEST_F(PipelineTest, TextureAndReflectionCoordinatesInTexels)
     const float m = 2.0f * std::sqrt(rx * rx + (rz + 1) * (rz + 1));
     EXPECT_NEAR(s.envU, (rx / m + 0.5f) * 255.0f, 1e-3f);
     EXPECT_NEAR(s.envV, 0.5f * 255.0f, 1e-3f);
+}
+
+TEST_F(PipelineTest, CameraFrameInTheUsualCallingOrder)
+{
+    Bitmap tex;
+    tex.create(256, 256, ARGB8888);
+    tex.clear(0x00336699u);
+    int32_t id = 0;
+    dev.genTexture(&id);
+    dev.setTexture(id, &tex);
+
+    dev.viewport(0, 0, 64, 48);
+    const Vector3 grey(0.5f, 0.5f, 0.5f);
+    dev.clearColor(&grey);
+    dev.clear(0x30000);
+    dev.matrixMode(1);
+    dev.loadIdentity();
+    dev.perspective(60.0f, 1.0f, 10000.0f);
+    dev.matrixMode(0);
+    dev.loadIdentity();
+    dev.translate(0, 0, -10);
+    dev.bindTexture(uint32_t(id));
+    for (int c : {17, 19, 20})
+        dev.enable(c);
+    Vector3 centre(0, 0, 0);
+    const int32_t mask = dev.sphereClipMask(&centre, 1.5f);
+    EXPECT_EQ(mask, 0); // well inside: no clipper needed
+    dev.setClipMask(mask);
+    dev.begin(7);
+    // a unit square facing the camera, counter-clockwise on screen
+    // vertices are transformed in place: each triangle gets fresh ones
+    const float corners[4][4] = {{-1, 1, 0, 0}, {-1, -1, 0, 1}, {1, -1, 1, 1}, {1, 1, 1, 0}};
+    for (const auto& triangle : {std::array{0, 1, 2}, std::array{0, 2, 3}}) {
+        Vertex v[3];
+        for (int k = 0; k < 3; ++k) {
+            const float* c = corners[triangle[size_t(k)]];
+            v[k] = modelVertex(c[0], c[1], 0);
+            v[k].u = c[2];
+            v[k].v = c[3];
+        }
+        for (Vertex& x : v)
+            dev.vertex(&x);
+    }
+
+    const uint32_t background = pixel(0, 0);
+    EXPECT_EQ(pixel(32, 24), 0x00336699u);
+    EXPECT_EQ(background, 0x7F7F7Fu);
+    // z' = ((f + n) / (f - n)) * 10 - 1, about 9: the stored depth is base | 9
+    EXPECT_EQ(depthAt(32, 24), renderState.depthBase | 9u);
+    // symmetric about the centre, and only a part of the target
+    const auto row = coveredInRow(24, background);
+    ASSERT_FALSE(row.empty());
+    EXPECT_EQ(row.front() + row.back(), 64);
+    EXPECT_LT(coveredCount(background), 64 * 48 / 4);
 }

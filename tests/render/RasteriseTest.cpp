@@ -371,3 +371,25 @@ TEST_P(RasterTest, ExtremeCoordinatesNeverWriteOutsideTheTarget)
         }
     }
 }
+
+TEST_P(RasterTest, LongLinesEndingAtTheBordersStayOnTheTarget)
+{
+    setUpTarget(GetParam(), 640, 480);
+    setColor(1, 1, 1);
+    beginWith({13}, 4);
+    // fans of lines from inside points to every border position: the 16.16
+    // stepping rounds a little past the ends of long lines
+    const float ends[][2] = {{1, 1}, {638, 1}, {1, 478}, {638, 478}};
+    for (const auto& e : ends)
+        for (int i = 1; i <= 638; i += 7) {
+            renderState.stages.lineRasteriser(e[0], e[1], float(i), e[1] < 2 ? 478.0f : 1.0f);
+            renderState.stages.lineRasteriser(e[0], e[1], e[0] < 2 ? 638.0f : 1.0f, float(i % 479));
+        }
+    EXPECT_GT(coveredCount(), 0);
+    EXPECT_TRUE(coveredInRow(0).empty());
+    EXPECT_TRUE(coveredInRow(479).empty());
+    for (int y = 0; y < 480; ++y) {
+        ASSERT_EQ(pixel(0, y), 0u) << y;
+        ASSERT_EQ(pixel(639, y), 0u) << y;
+    }
+}

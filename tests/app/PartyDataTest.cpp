@@ -1,0 +1,134 @@
+#include "app/PartyData.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace Morvu;
+
+namespace {
+
+std::string lowerCase(std::string text)
+{
+    for (char& c : text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// "Photos/axo_y_nuli.jpg" -> {"axo", "y", "nuli"}
+std::vector<std::string> fileNameWords(const std::string& file)
+{
+    const std::string stem = file.substr(7, file.size() - 7 - 4);
+    std::vector<std::string> words;
+    std::stringstream in(stem);
+    for (std::string word; std::getline(in, word, '_');)
+        words.push_back(word);
+    return words;
+}
+
+} // namespace
+
+TEST(PartyData, AttendeeNamesFitTheirPlacesOnThePage)
+{
+    // The name x positions were laid out for names of exactly these lengths.
+    const struct {
+        size_t letters;
+        int32_t x;
+    } layout[AttendeeCount] = {{6, 335}, {7, 324}, {6, 336}, {7, 329}, {6, 327}, {3, 360}, {6, 328},
+                               {5, 347}, {5, 340}, {3, 353}, {5, 340}, {6, 331}, {4, 350}, {3, 364},
+                               {5, 340}, {8, 322}, {3, 353}, {4, 349}, {6, 339}};
+    std::set<std::string> seen;
+    for (int i = 0; i < AttendeeCount; ++i) {
+        const std::string name = attendees[i].name;
+        SCOPED_TRACE(name);
+        EXPECT_EQ(name.size(), layout[i].letters);
+        EXPECT_EQ(attendees[i].nameX, layout[i].x);
+        EXPECT_TRUE(std::all_of(name.begin(), name.end(), [](char c) { return std::isalpha(c); }));
+        EXPECT_TRUE(std::isupper(static_cast<unsigned char>(name[0])));
+        EXPECT_TRUE(seen.insert(lowerCase(name)).second) << "duplicate name";
+    }
+}
+
+TEST(PartyData, CreditLinesFitThePanel)
+{
+    const char* labels[CreditCount] = {"Code:", "Gfx:", "Scenes:", "Photos:", "Design:", "Muzak:"};
+    for (int i = 0; i < CreditCount; ++i) {
+        SCOPED_TRACE(labels[i]);
+        EXPECT_STREQ(credits[i].label, labels[i]);
+        const size_t characters = std::strlen(credits[i].label) + std::strlen(credits[i].name);
+        // Lines start 9.6 pixels into the 270-pixel panel; glyphs are about 14 pixels wide.
+        EXPECT_LE(9.6 + 14.0 * double(characters), 270.0);
+        EXPECT_GT(std::strlen(credits[i].name), 0u);
+    }
+}
+
+TEST(PartyData, PhotoFilesAreLowerCaseJpegsNamedAfterAttendees)
+{
+    std::set<std::string> attendeeWords;
+    for (const Attendee& a : attendees)
+        attendeeWords.insert(lowerCase(a.name));
+
+    std::set<std::string> files;
+    std::set<std::string> photographed;
+    for (const char* file : photoFiles) {
+        const std::string name = file;
+        SCOPED_TRACE(name);
+        ASSERT_GT(name.size(), 11u);
+        EXPECT_EQ(name.substr(0, 7), "Photos/");
+        EXPECT_EQ(name.substr(name.size() - 4), ".jpg");
+        const std::string stem = name.substr(7, name.size() - 11);
+        EXPECT_TRUE(std::all_of(stem.begin(), stem.end(),
+                                [](char c) { return (c >= 'a' && c <= 'z') || c == '_'; }));
+        EXPECT_TRUE(files.insert(name).second) << "duplicate file";
+        bool namesSomeone = false;
+        for (const std::string& word : fileNameWords(name)) {
+            if (attendeeWords.count(word)) {
+                namesSomeone = true;
+                photographed.insert(word);
+            }
+        }
+        EXPECT_TRUE(namesSomeone);
+    }
+    EXPECT_EQ(photographed, attendeeWords) << "everybody is in at least one photo";
+}
+
+TEST(PartyData, CaptionsFitTheirSlots)
+{
+    size_t longest = 0;
+    size_t shortest = CaptionSlotSize;
+    for (const char* caption : photoCaptions) {
+        const std::string text = caption;
+        SCOPED_TRACE(text);
+        // Plain printable 7-bit text: no accents, no line breaks, no tabs.
+        EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7f; }));
+        EXPECT_LT(text.size(), size_t(CaptionSlotSize));
+        longest = std::max(longest, text.size());
+        shortest = std::min(shortest, text.size());
+    }
+    EXPECT_EQ(longest, 238u);
+    EXPECT_EQ(shortest, 5u);
+}
+
+TEST(PartyData, CaptionsNameThePeopleInTheFileName)
+{
+    // Every attendee the file name mentions is named in the caption, except in
+    // captions too short to name anyone.
+    for (int i = 0; i < PhotoCount; ++i) {
+        const std::string caption = lowerCase(photoCaptions[i]);
+        if (caption.size() < 20)
+            continue;
+        for (const Attendee& a : attendees) {
+            const std::string name = lowerCase(a.name);
+            const auto words = fileNameWords(photoFiles[i]);
+            if (std::find(words.begin(), words.end(), name) != words.end()) {
+                EXPECT_NE(caption.find(name), std::string::npos) << photoFiles[i] << " / " << a.name;
+            }
+        }
+    }
+}

@@ -1,0 +1,362 @@
+// The generated data set, read back through the intro's own lookup and
+// readers: every file the intro asks for is there, in the format and size it
+// needs, and the scenes behave on screen as the intro's layout expects.
+#include "engine/Curve.h"
+#include "engine/Font.h"
+#include "engine/Scene.h"
+#include "engine/SceneReader.h"
+#include "engine/math/Vector3.h"
+#include "gfx/Bitmap.h"
+#include "gfx/FileManager.h"
+#include "render/RenderDevice.h"
+#include "tools/assets/AssetRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Morvu {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const Generators[] = {"closing", "cover", "font", "opening-curves", "opening-pictures", "plate-box", "scenes", "textures"};
+
+fs::path generateInto(const std::string& tag)
+{
+    const fs::path dir = fs::temp_directory_path() / ("ulvane-dataset-" + tag + "-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const char* name : Generators)
+        EXPECT_TRUE(assets::generateOne(name, dir)) << name;
+    return dir;
+}
+
+std::vector<uint8_t> bytesOf(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool isPowerOfTwo(uint32_t n) { return n != 0 && (n & (n - 1)) == 0; }
+
+class DataSet : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        dir = generateInto("a");
+        previous = fs::current_path();
+        fs::current_path(dir); // the lookup works relative to the data folder, as in the intro
+    }
+    static void TearDownTestSuite()
+    {
+        fs::current_path(previous);
+        fs::remove_all(dir);
+    }
+
+    void loadScene(const char* name, Scene& scene) { Morvu::loadScene(files, name, scene); }
+
+    static inline fs::path dir, previous;
+    FileManager files;
+};
+
+TEST_F(DataSet, PicturesHaveTheSizesAndCodesTheIntroNeeds)
+{
+    struct Expected {
+        const char* name;
+        uint32_t width, height; // 0: any
+        int32_t code;           // 0: any code the back buffer can take
+    };
+    const Expected pictures[] = {
+        {"morvu/trama1", 640, 44, 0}, {"morvu/trama2", 640, 44, 0}, {"morvu/project", 220, 28, Indexed8_888},
+        {"portada", 640, 480, 0},     {"portada_up", 640, 0, 0},    {"portada_down", 640, 0, 0},
+        {"Rectangulo", 0, 0, Indexed8_888}, {"vkl_zpr", 640, 480, 0}, {"Expo", 0, 0, Indexed8_888},
+    };
+    for (const Expected& e : pictures) {
+        Bitmap picture;
+        files.loadPicture(e.name, picture);
+        if (e.width) {
+            EXPECT_EQ(picture.width, e.width) << e.name;
+        }
+        if (e.height) {
+            EXPECT_EQ(picture.height, e.height) << e.name;
+        }
+        if (e.code) {
+            EXPECT_EQ(picture.format.code, e.code) << e.name;
+        } else {
+            EXPECT_TRUE(picture.format.code == Indexed8_888 || picture.format.code == RGB888 || picture.format.code == ARGB8888)
+                << e.name;
+        }
+    }
+    // The strips fit inside the cover.
+    Bitmap top, bottom;
+    files.loadPicture("portada_up", top);
+    files.loadPicture("portada_down", bottom);
+    EXPECT_LE(top.height + bottom.height, 480u);
+    // The closing page is asked for as a PCX file.
+    static const char* const pcx[] = {".PCX"};
+    FoundFile found;
+    EXPECT_TRUE(files.find("vkl_zpr", pcx, found));
+}
+
+// Which variant of which format a picture file is, from its header bytes.
+std::string pictureVariant(const fs::path& path)
+{
+    const std::vector<uint8_t> b = bytesOf(path);
+    const std::string ext = path.extension().string();
+    if (ext == ".TGA" && b.size() > 18)
+        return std::string("TGA ") + ((b[2] & 8) ? "run-length" : "raw") + " " + std::to_string(b[16]) + "-bit";
+    if (ext == ".PCX" && b.size() > 128)
+        return b[65] == 3 ? "PCX 24-bit" : "PCX 8-bit";
+    if (ext == ".BMP" && b.size() > 54)
+        return std::string("BMP ") + std::to_string(b[28]) + "-bit" + (b[30] ? " run-length" : "");
+    return "";
+}
+
+TEST_F(DataSet, PicturesExerciseEveryReader)
+{
+    std::set<std::string> variants;
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        if (entry.is_regular_file()) {
+            const std::string v = pictureVariant(entry.path());
+            if (!v.empty())
+                variants.insert(v);
+        }
+    for (const char* v : {"TGA raw 8-bit", "TGA run-length 8-bit", "TGA raw 24-bit", "TGA run-length 24-bit", "TGA raw 32-bit",
+                          "PCX 8-bit", "PCX 24-bit", "BMP 8-bit", "BMP 8-bit run-length", "BMP 24-bit"})
+        EXPECT_TRUE(variants.count(v)) << v;
+}
+
+TEST_F(DataSet, OpeningCurvesFadeInHoldAndFadeOutWithinRange)
+{
+    Curve fade, logo;
+    loadCurve(files, "morvu/Fadeblack1", fade);
+    loadCurve(files, "morvu/project", logo);
+    float previous = -1.0f;
+    for (int t = -100; t <= 7200; t += 10) {
+        const float a = fade.component(t, 0), b = logo.component(t, 0);
+        ASSERT_GE(a, 0.0f) << t;
+        ASSERT_LE(a, 64.0f) << t;
+        ASSERT_GE(b, 0.0f) << t; // the logo's palette ramp takes 0..1 only
+        ASSERT_LE(b, 64.0f) << t;
+        if (t >= 0 && t <= 1000) {
+            EXPECT_GE(a, previous) << "fade-in goes back at " << t;
+            previous = a;
+        }
+    }
+    EXPECT_EQ(fade.component(0, 0), 0.0f);
+    EXPECT_EQ(fade.component(1000, 0), 64.0f);
+    EXPECT_EQ(fade.component(4000, 0), 64.0f);
+    EXPECT_EQ(fade.component(7000, 0), 0.0f);
+    EXPECT_EQ(logo.component(0, 0), 0.0f);
+    EXPECT_EQ(logo.component(4000, 0), 64.0f);
+    EXPECT_EQ(logo.component(6999, 0), 0.0f);
+}
+
+// Width of a text in target pixels of a 640-wide target, as drawChar advances.
+float textWidth(const Font& font, const char* text, float scale)
+{
+    float w = 0.0f;
+    for (const char* p = text; *p; ++p)
+        w += float(font.glyphWidth[static_cast<unsigned char>(*p)] + 1) * scale;
+    return w;
+}
+
+TEST_F(DataSet, FontCoversPrintableAsciiAndFitsTheLayouts)
+{
+    Font font;
+    loadFont(files, "Expo", font);
+    EXPECT_EQ(font.sheet.format.code, Indexed8_888); // converted to 19 by the intro for alpha drawing
+    EXPECT_EQ(font.targetScreenWidth, 640.0f);
+    EXPECT_EQ(font.targetScreenHeight, 480.0f);
+    for (int c = 32; c < 127; ++c) {
+        EXPECT_GE(font.glyphX[c], 0) << char(c);
+        EXPECT_GT(font.glyphWidth[c], 0) << char(c);
+        EXPECT_LT(font.glyphWidth[c], 128) << char(c);
+    }
+    // Panel lines are 28.8 pixels apart, captions show three lines in 102.
+    const uint32_t h = font.sheet.height;
+    EXPECT_GE(h, 26u);
+    EXPECT_LE(h, 28u);
+    EXPECT_LE(3 * (h + 1), 102u);
+    // The longest panel lines fit the 270-pixel panel from x 9.6.
+    EXPECT_LE(9.6f + textWidth(font, "Parties Rulezz!!", 1.0f), 270.0f);
+    EXPECT_LE(9.6f + textWidth(font, "Espacio: Ocultar texto", 0.65f), 270.0f);
+    EXPECT_LE(9.6f + textWidth(font, " . scrollear el texto", 0.65f), 270.0f);
+    // Glyph sheet ink: coverage indices, with blank columns for the space.
+    const uint8_t* px = font.sheet.lock();
+    bool spaceBlank = true;
+    for (uint32_t y = 0; y < h; ++y)
+        for (int x = font.glyphX[' ']; x < font.glyphX[' '] + font.glyphWidth[' ']; ++x)
+            spaceBlank = spaceBlank && px[y * font.sheet.width + uint32_t(x)] == 0;
+    EXPECT_TRUE(spaceBlank);
+}
+
+void forEachNode(Node* node, const std::function<void(Node*)>& visit)
+{
+    for (; node; node = node->next) {
+        visit(node);
+        forEachNode(node->firstChild, visit);
+    }
+}
+
+TEST_F(DataSet, ScenesFindTheirCameraAndPowerOfTwoTextures)
+{
+    struct Expected {
+        const char* name;
+        int32_t milliseconds; // the camera's sequence lasts at least this long
+    };
+    for (const Expected e : {Expected{"morvu", 7000}, Expected{"cartel", 4000}, Expected{"scene", 4000}}) {
+        Scene scene;
+        loadScene(e.name, scene);
+        scene.findCamera(scene.firstChild, nullptr);
+        ASSERT_NE(scene.activeCamera, nullptr) << e.name;
+        EXPECT_GE(int64_t(scene.activeCamera->lastFrame - scene.activeCamera->firstFrame) * 1000 / scene.frameRate,
+                  e.milliseconds) << e.name;
+        for (const auto& material : scene.materials)
+            for (int slot = 0; slot < Material::SlotCount; ++slot) {
+                const MapSlot& map = material->slots[slot];
+                if (map.amount <= 0.0f)
+                    continue;
+                EXPECT_TRUE(isPowerOfTwo(map.texture.width) && isPowerOfTwo(map.texture.height)) << map.texture.name;
+                if (slot == 11) {
+                    EXPECT_EQ(map.texture.width, 256u) << map.texture.name;
+                    EXPECT_EQ(map.texture.height, 256u) << map.texture.name;
+                }
+            }
+    }
+    // The box scene's backdrop is the first mesh drawn.
+    Scene box;
+    loadScene("scene", box);
+    std::vector<std::string> meshes;
+    forEachNode(box.firstChild, [&](Node* n) {
+        if (n->kind == KindMesh || n->kind == KindAnimatedMesh)
+            meshes.push_back(n->name);
+    });
+    ASSERT_FALSE(meshes.empty());
+    EXPECT_EQ(meshes.front(), "Box01");
+}
+
+// A 640 x 480 back buffer with the render device on it, cleared to a colour
+// no picture of the set uses, so untouched pixels can be counted.
+class Screenshot {
+public:
+    Screenshot()
+    {
+        back.create(640, 480, RGB565);
+        setupRenderDevice(back);
+        fillRenderDevice(device);
+        const Vector3 magenta(1.0f, 0.0f, 1.0f);
+        device.clearColor(&magenta);
+    }
+    void clear(int32_t x, int32_t y, int32_t w, int32_t h)
+    {
+        device.viewport(0, 0, 640, 480);
+        device.clear(0x30000);
+        device.viewport(x, y, w, h);
+    }
+    // Pixels of the rectangle that something was drawn on.
+    int drawnIn(int x0, int y0, int x1, int y1) const
+    {
+        int n = 0;
+        const auto* px = reinterpret_cast<const uint16_t*>(back.pixels);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += px[y * 640 + x] != Sentinel;
+        return n;
+    }
+
+    static constexpr uint16_t Sentinel = 0xF81F;
+    Bitmap back;
+    RenderDevice device;
+};
+
+TEST_F(DataSet, RoomFillsTheBoxSceneWindowAtEveryMoment)
+{
+    Screenshot shot;
+    Scene box;
+    loadScene("scene", box);
+    box.prepare(shot.device);
+    box.setOption(box.firstChild, "Box01", 20, 0);
+    box.setOption(box.firstChild, "Box01", 21, 0);
+    box.setOption(box.firstChild, nullptr, 23, 0);
+    for (int s = 0; s < 13000; s += 250) {
+        shot.clear(320, 240, 320, 240);
+        box.render(s);
+        EXPECT_EQ(shot.drawnIn(320, 240, 640, 480), 320 * 240) << "hole in the room at " << s;
+    }
+}
+
+TEST_F(DataSet, OpeningSceneKeepsClearOfTheLogoWhileItShows)
+{
+    Screenshot shot;
+    Scene opening;
+    loadScene("morvu", opening);
+    opening.prepare(shot.device);
+    opening.setOption(opening.firstChild, nullptr, 23, 0);
+    Curve logo;
+    loadCurve(files, "morvu/project", logo);
+    int frames = 0;
+    for (int t = 0; t < 7000; t += 40) {
+        if (logo.component(t, 0) <= 0.0f)
+            continue;
+        ++frames;
+        shot.clear(0, 60, 640, 360);
+        opening.render(t);
+        // The logo's box: x 364, y 292, 220 x 28; allow a ring or a speck to
+        // cross a corner, never the lettering.
+        EXPECT_LE(shot.drawnIn(364, 292, 584, 320), 220 * 28 / 20) << "logo covered at " << t;
+        EXPECT_GT(shot.drawnIn(0, 60, 640, 420), 640 * 360 / 50) << "scene hardly visible at " << t;
+    }
+    EXPECT_GT(frames, 40);
+}
+
+TEST_F(DataSet, SignSceneKeepsClearOfTheGroupLine)
+{
+    Screenshot shot;
+    Scene sign;
+    loadScene("cartel", sign);
+    sign.prepare(shot.device);
+    sign.setOption(sign.firstChild, nullptr, 23, 0);
+    Font font;
+    loadFont(files, "Expo", font);
+    // "K O R V A L D" at 19, 150 with scale 0.3, drawn before the scene.
+    const int right = 19 + int(textWidth(font, "K O R V A L D", 0.3f)) + 1;
+    const int bottom = 150 + int(float(font.sheet.height) * 0.3f) + 1;
+    for (int s = 0; s < 9000; s += 200) {
+        shot.clear(10, 10, 260, 180);
+        sign.render(s);
+        EXPECT_EQ(shot.drawnIn(19, 150, right, bottom), 0) << "group line covered at " << s;
+        EXPECT_GT(shot.drawnIn(10, 10, 270, 190), 260 * 180 / 10) << "sign hardly visible at " << s;
+    }
+}
+
+TEST(DataSetGenerator, WritesTheSameBytesEveryRun)
+{
+    const fs::path a = generateInto("first"), b = generateInto("second");
+    size_t files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(a)) {
+        if (!entry.is_regular_file())
+            continue;
+        ++files;
+        const fs::path other = b / fs::relative(entry.path(), a);
+        ASSERT_TRUE(fs::exists(other)) << other;
+        EXPECT_TRUE(bytesOf(entry.path()) == bytesOf(other)) << entry.path();
+    }
+    EXPECT_GT(files, 20u);
+    fs::remove_all(a);
+    fs::remove_all(b);
+}
+
+} // namespace
+} // namespace Morvu

@@ -1,0 +1,14 @@
+#pragma once
+// Baseline colour JPEG files through libjpeg's standard compression interface.
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace Morvu::assets {
+
+// rgb: width * height * 3 bytes, rows top first. A file that cannot be
+// written is the fatal FileNotCreated error with the path.
+void writeJpeg(const std::filesystem::path& path, int width, int height, const std::vector<uint8_t>& rgb,
+               int quality);
+
+} // namespace Morvu::assets

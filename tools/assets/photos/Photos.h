@@ -1,0 +1,12 @@
+#pragma once
+// Writes the 30 gallery photos as JPEG files under "Photos/", named by the
+// photo table.
+#include <filesystem>
+
+namespace Morvu::assets {
+
+inline constexpr int PhotoQuality = 85;
+
+void writePhotos(const std::filesystem::path& dataDir);
+
+} // namespace Morvu::assets
