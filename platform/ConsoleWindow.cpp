@@ -154,17 +154,12 @@ protected:
 private:
     void keyDown(const SDL_KeyboardEvent& key)
     {
-        const SDL_Keycode sym = key.keysym.sym;
         const Uint16 mod = key.keysym.mod;
-        const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
-        if (sym == SDLK_F11 || (enter && (mod & KMOD_ALT))) {
-            if (!key.repeat)
-                toggleFullScreen();
-            return; // the window's own keys never reach the program
-        }
-        const int32_t code = virtualKeyFromSdl(sym);
-        if (code != 0)
-            pushKey(ConsoleKey{code, (mod & KMOD_ALT) != 0, (mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0});
+        const KeyAction action = keyAction(key.keysym.sym, mod, key.repeat != 0);
+        if (action.toggleFullScreen)
+            toggleFullScreen();
+        if (action.code != 0)
+            pushKey(ConsoleKey{action.code, (mod & KMOD_ALT) != 0, (mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0});
     }
 
     void toggleFullScreen()
