@@ -339,15 +339,30 @@ Contour shoulders(const Face& f, float width)
 {
     const float cx = f.cx;
     const float y = f.chin + 10;
-    return smoothClosed({{cx - width - 3, f.end + 4},
-                         {cx - width - 2, f.end - 12},
+    if (f.end <= H + 1.0f) {
+        // Cut by the bottom of the picture: shoulders spreading out of it.
+        return smoothClosed({{cx - width - 3, f.end + 4},
+                             {cx - width - 2, f.end - 12},
+                             {cx - width + 4, y + 16},
+                             {cx - width * 0.55f, y + 5},
+                             {cx, y + 2},
+                             {cx + width * 0.55f, y + 5},
+                             {cx + width - 4, y + 16},
+                             {cx + width + 2, f.end - 12},
+                             {cx + width + 3, f.end + 4}},
+                            10);
+    }
+    // A whole torso: rounded shoulders, the body narrowing to the waist.
+    const float waist = width * 0.8f;
+    return smoothClosed({{cx - waist, f.end},
+                         {cx - width + 2, y + 60},
                          {cx - width + 4, y + 16},
                          {cx - width * 0.55f, y + 5},
                          {cx, y + 2},
                          {cx + width * 0.55f, y + 5},
                          {cx + width - 4, y + 16},
-                         {cx + width + 2, f.end - 12},
-                         {cx + width + 3, f.end + 4}},
+                         {cx + width - 2, y + 60},
+                         {cx + waist, f.end}},
                         10);
 }
 
