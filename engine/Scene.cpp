@@ -1,10 +1,16 @@
 #include "engine/Scene.h"
 
 #include "render/RenderDevice.h"
+#include "render/Screen.h"
 
 #include <cstring>
 
 namespace Morvu {
+
+void Scene::prepare(Screen& screen)
+{
+    prepare(screen.device, &screen);
+}
 
 void Scene::prepare(const RenderDevice& renderer, Screen* screen)
 {

@@ -22,8 +22,11 @@ public:
 
     Scene() : Node(KindNone) {}
 
-    // Hands every texture in use (amount > 0) to the device, material by
-    // material and slot by slot, and makes the device the scene's.
+    // Hands every texture in use (amount > 0) to the screen's render device,
+    // material by material and slot by slot, and makes the screen the
+    // scene's device.
+    void prepare(Screen& screen);
+    // The same with a bare device table (tests, tools drawing off screen).
     void prepare(const RenderDevice& device, Screen* screen = nullptr);
     // Draws the scene at `time`: camera first (chosen at the first call), then
     // every mesh, depth first.

@@ -108,8 +108,8 @@ int64_t keepSamplesInside(int64_t& start, uint32_t step, int64_t& count, uint32_
     return first;
 }
 
-// Steps 4 to 12 of a blit: rectangles, steps, anchoring, clipping, sampling
-// start, rounding to whole pixels and the trims; leaves the working
+// Everything of a blit before its rows: rectangles, steps, anchoring,
+// clipping, sampling start, rounding to whole pixels and the trims; leaves the working
 // rectangles and steps in the source and grows the destination's dirty
 // rectangle. Returns false when nothing is to be drawn (dirty unchanged).
 bool planBlit(Bitmap& source, Bitmap& destination, BlitPlan& plan)
@@ -210,11 +210,12 @@ void runRows(const Bitmap& source, Bitmap& destination, const BlitPlan& plan, Bl
     uint32_t sy = uint32_t(plan.sy); // stays below 2^32 over the kept rows
 
     // An unscaled copy of whole rows between bitmaps of the same row length
-    // is one contiguous block of memory.
+    // is one contiguous block of memory (moved, as a bitmap may be drawn
+    // onto itself).
     const bool wholeRows = rowBytes == destination.pitch && rowBytes == source.pitch &&
                            source.format.bytesPerPixel == destination.format.bytesPerPixel;
     if (isCopy && wholeRows && plan.stepX == One && plan.stepY == One) {
-        std::memcpy(dst, source.pixels + size_t(sy >> 16) * source.pitch, rowBytes * size_t(plan.m));
+        std::memmove(dst, source.pixels + size_t(sy >> 16) * source.pitch, rowBytes * size_t(plan.m));
         return;
     }
 

@@ -301,7 +301,8 @@ template <class Src, class Op, bool Scaled>
 void blitRow(uint8_t* dst, const uint8_t* srcRow, RowContext context, uint32_t n, uint32_t sx, uint32_t stepX)
 {
     if constexpr (!Scaled && std::is_same_v<Op, Copy> && Src::direct) {
-        std::memcpy(dst, srcRow + (sx >> 16) * Src::bytes, size_t(n) * Src::bytes);
+        // Moved, not copied: a bitmap may be drawn onto itself.
+        std::memmove(dst, srcRow + (sx >> 16) * Src::bytes, size_t(n) * Src::bytes);
     } else {
         SourceCursor<Src, Scaled> source(srcRow, sx, stepX);
         if constexpr (Op::loop == Loop::Masked)

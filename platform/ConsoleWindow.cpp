@@ -43,14 +43,6 @@ int windowScale(int32_t width, int32_t height)
     return usable.w >= 2 * width && usable.h >= 2 * height + 48 ? 2 : 1;
 }
 
-// The last subsystem out shuts SDL down whole, which also ends its D-Bus
-// connection (otherwise left for the process to drop).
-void quitSdlWhenUnused()
-{
-    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
-        SDL_Quit();
-}
-
 // Owns the video subsystem for the lifetime of one window.
 struct VideoSubsystem {
     explicit VideoSubsystem(const char* title)
@@ -60,15 +52,10 @@ struct VideoSubsystem {
         const char* driver = SDL_GetCurrentVideoDriver();
         if (isWindowlessDriver(driver)) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            quitSdlWhenUnused();
             throwNoDisplay(title, std::string("only SDL's \"") + (driver ? driver : "?") + "\" video driver is available");
         }
     }
-    ~VideoSubsystem()
-    {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        quitSdlWhenUnused();
-    }
+    ~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
     VideoSubsystem(const VideoSubsystem&) = delete;
     VideoSubsystem& operator=(const VideoSubsystem&) = delete;
 };
@@ -167,17 +154,12 @@ protected:
 private:
     void keyDown(const SDL_KeyboardEvent& key)
     {
-        const SDL_Keycode sym = key.keysym.sym;
         const Uint16 mod = key.keysym.mod;
-        const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
-        if (sym == SDLK_F11 || (enter && (mod & KMOD_ALT))) {
-            if (!key.repeat)
-                toggleFullScreen();
-            return; // the window's own keys never reach the program
-        }
-        const int32_t code = virtualKeyFromSdl(sym);
-        if (code != 0)
-            pushKey(ConsoleKey{code, (mod & KMOD_ALT) != 0, (mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0});
+        const KeyAction action = keyAction(key.keysym.sym, mod, key.repeat != 0);
+        if (action.toggleFullScreen)
+            toggleFullScreen();
+        if (action.code != 0)
+            pushKey(ConsoleKey{action.code, (mod & KMOD_ALT) != 0, (mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0});
     }
 
     void toggleFullScreen()

@@ -73,4 +73,12 @@ int32_t virtualKeyFromSdl(int32_t sdlKeycode)
     return 0;
 }
 
+KeyAction keyAction(int32_t sdlKeycode, uint16_t sdlModifiers, bool repeat)
+{
+    const bool enter = sdlKeycode == SDLK_RETURN || sdlKeycode == SDLK_KP_ENTER;
+    if (sdlKeycode == SDLK_F11 || (enter && (sdlModifiers & KMOD_ALT)))
+        return KeyAction{!repeat, 0};
+    return KeyAction{false, virtualKeyFromSdl(sdlKeycode)};
+}
+
 } // namespace platform

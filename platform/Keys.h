@@ -18,4 +18,13 @@ inline constexpr int32_t Down = 40;
 // arrive as the flags of the next key).
 int32_t virtualKeyFromSdl(int32_t sdlKeycode);
 
+// What the window does with one key press. F11 and Alt+Enter toggle full
+// screen (once per press, not on auto-repeat) and never reach the program;
+// other keys arrive as their virtual-key code, or not at all when it is 0.
+struct KeyAction {
+    bool toggleFullScreen = false;
+    int32_t code = 0;
+};
+KeyAction keyAction(int32_t sdlKeycode, uint16_t sdlModifiers, bool repeat);
+
 } // namespace platform

@@ -39,8 +39,6 @@ public:
         if (id_ != 0)
             SDL_CloseAudioDevice(id_);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
-            SDL_Quit(); // the last one out also ends SDL's D-Bus connection
 
     }
 

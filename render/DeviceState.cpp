@@ -1,5 +1,6 @@
 // Device set-up and the small state operations of the table.
 #include "gfx/Bitmap.h"
+#include "gfx/ClampTables.h"
 #include "gfx/Exception.h"
 #include "render/DeviceOps.h"
 #include "render/Fixed.h"
@@ -25,34 +26,15 @@ void FloatArray::ensure(size_t index)
 
 namespace {
 
-// clamp tables: zero[x] = clamp(x) over the full sum/difference range
-struct ClampTables {
-    uint8_t c5[96];
-    uint8_t c6[192];
-    uint8_t c8[768];
-
-    ClampTables()
-    {
-        fill(c5, 96, 32, 31);
-        fill(c6, 192, 64, 63);
-        fill(c8, 768, 256, 255);
-    }
-    static void fill(uint8_t* t, int size, int zero, int maximum)
-    {
-        for (int i = 0; i < size; ++i)
-            t[i] = uint8_t(i < zero ? 0 : (i - zero > maximum ? maximum : i - zero));
-    }
-};
-
+// The saturating blits' clamp tables, shared: zero[x] = clamp(x).
 void bindClampTables(RenderState& s)
 {
-    static const ClampTables tables;
-    s.clamp5Start = tables.c5;
-    s.clamp5 = tables.c5 + 32;
-    s.clamp6Start = tables.c6;
-    s.clamp6 = tables.c6 + 64;
-    s.clamp8Start = tables.c8;
-    s.clamp8 = tables.c8 + 256;
+    s.clamp5 = clamp5();
+    s.clamp5Start = s.clamp5 - Clamp5Shape.zero;
+    s.clamp6 = clamp6();
+    s.clamp6Start = s.clamp6 - Clamp6Shape.zero;
+    s.clamp8 = clamp8();
+    s.clamp8Start = s.clamp8 - Clamp8Shape.zero;
 }
 
 void buildGammaTable(RenderState& s)

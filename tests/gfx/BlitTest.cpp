@@ -195,6 +195,24 @@ TEST(Blit, UnscaledFullWidthCopyStartsAtTheClippedRow)
     }
 }
 
+TEST(Blit, OntoItselfMovesOverlappingPixels)
+{
+    Bitmap b;
+    makeDirect(b, 8, 2, RGB565);
+    b.setRect(DestRect, fx(1), 0, fx(8), fx(2));
+    b.blit(b);
+    for (uint32_t y = 0; y < 2; ++y) {
+        EXPECT_EQ(pixelAt(b, 0, y), pattern565(0, y));
+        for (uint32_t x = 1; x < 8; ++x)
+            EXPECT_EQ(pixelAt(b, x, y), pattern565(x - 1, y)) << x;
+    }
+    // Whole rows at once, onto the same place.
+    Bitmap whole;
+    makeDirect(whole, 8, 2, ARGB8888);
+    whole.blit(whole);
+    EXPECT_EQ(pixelAt(whole, 7, 1), pattern8888(7, 1));
+}
+
 TEST(Blit, RectangleOutsideTheClipDrawsNothingAndLeavesDirty)
 {
     const RectI outside[] = {

@@ -242,5 +242,29 @@ TEST(KeysTest, SdlKeysBecomeVirtualKeyCodes)
         EXPECT_EQ(virtualKeyFromSdl(sdl), expected) << std::hex << sdl;
 }
 
+TEST(KeysTest, FullScreenKeysToggleOncePerPressAndAreNeverDelivered)
+{
+    constexpr int32_t f11 = (1 << 30) | 0x44, enter = '\r', keypadEnter = (1 << 30) | 0x58;
+    constexpr uint16_t leftAlt = 0x0100, rightAlt = 0x0200, leftShift = 0x0001;
+    struct Case {
+        int32_t key;
+        uint16_t modifiers;
+        bool repeat;
+        bool toggles;
+        int32_t delivered;
+    };
+    const Case cases[] = {
+        {f11, 0, false, true, 0},           {f11, leftShift, true, false, 0},
+        {enter, leftAlt, false, true, 0},   {keypadEnter, rightAlt, false, true, 0},
+        {enter, leftAlt, true, false, 0},   {enter, 0, false, false, 13},
+        {enter, leftShift, true, false, 13}, {'a', leftAlt, false, false, 'A'},
+    };
+    for (const Case& c : cases) {
+        const KeyAction action = keyAction(c.key, c.modifiers, c.repeat);
+        EXPECT_EQ(action.toggleFullScreen, c.toggles) << std::hex << c.key << " " << c.modifiers;
+        EXPECT_EQ(action.code, c.delivered) << std::hex << c.key << " " << c.modifiers;
+    }
+}
+
 } // namespace
 } // namespace platform

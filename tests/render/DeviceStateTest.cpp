@@ -302,3 +302,26 @@ TEST_F(DeviceTest, ClearColourAndDirtyRectangle)
     dev.clear(0x20000);
     EXPECT_EQ(renderState.depthBase, base - 0x10000);
 }
+
+TEST_F(DeviceTest, SetTextureConvertsToTheScreensFamily)
+{
+    struct Case {
+        int32_t screen, texture, expected;
+    } cases[] = {
+        {RGB565, Indexed8_888, Indexed8_565},    {RGB565, Indexed8_8888, Indexed8_565},
+        {RGB565, Indexed8_565, Indexed8_565},    {RGB565, RGB888, RGB565},
+        {RGB565, ARGB8888, RGB565},              {RGB565, RGB565, RGB565},
+        {ARGB8888, Indexed8_888, Indexed8_8888}, {ARGB8888, Indexed8_8888, Indexed8_8888},
+        {ARGB8888, RGB888, ARGB8888},            {ARGB8888, ARGB8888, ARGB8888},
+    };
+    for (const Case& c : cases) {
+        setUpTarget(c.screen);
+        Bitmap b;
+        b.create(8, 8, c.texture);
+        int32_t id = 0;
+        dev.genTexture(&id);
+        dev.setTexture(id, &b);
+        EXPECT_EQ(b.format.code, c.expected) << c.screen << " " << c.texture;
+        EXPECT_EQ(renderState.textures[id], &b);
+    }
+}

@@ -132,6 +132,10 @@ TEST(PictureWriter, RefusesFormatsItCannotWrite)
     Bitmap truecolour;
     truecolour.create(2, 2, RGB888);
     EXPECT_FATAL(encodeBMP(truecolour, true), "encodeBMP(): run-length needs an 8-bit bitmap");
+    Bitmap wide; // the 16-bit size fields cannot hold it
+    wide.create(70000, 1, Indexed8_888);
+    EXPECT_FATAL(encodeTGA(wide, false), "encodeTGA(): picture too large");
+    EXPECT_FATAL(encodePCX(wide), "encodePCX(): picture too large");
 }
 
 } // namespace

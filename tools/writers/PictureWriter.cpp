@@ -140,6 +140,8 @@ std::vector<uint8_t> encodeTGA(const Bitmap& bitmap, bool runLength)
     case ARGB8888: depth = 32, kind = 2; break;
     default: unsupported("encodeTGA(): colour format not supported");
     }
+    if (bitmap.width > 0xFFFF || bitmap.height > 0xFFFF)
+        unsupported("encodeTGA(): picture too large");
     const bool mapped = kind == 1;
     const uint32_t b = depth / 8;
     Bytes out;
@@ -171,6 +173,8 @@ std::vector<uint8_t> encodePCX(const Bitmap& bitmap)
     const int32_t code = bitmap.format.code;
     if (code != Indexed8_888 && code != RGB888)
         unsupported("encodePCX(): colour format not supported");
+    if (bitmap.width > 0xFFFF || bitmap.height > 0xFFFF)
+        unsupported("encodePCX(): picture too large");
     const uint32_t planes = code == RGB888 ? 3 : 1;
     const uint32_t bytesPerLine = (bitmap.width + 1) & ~1u; // even, as readers expect
     Bytes out;

@@ -9,9 +9,9 @@
 //   BMP: code 18 (8-bit, raw or run-length) and 321 (24-bit raw); rows stored
 //        bottom-up.
 //
-// A bitmap of another code, or run-length BMP of a 24-bit bitmap, is a fatal
-// error (module None, Custom); so is a file that cannot be written (module
-// None, FileNotCreated, the path).
+// A bitmap of another code, run-length BMP of a 24-bit bitmap, or a TGA or PCX
+// picture with a side over 65535 is a fatal error (module None, Custom); so is
+// a file that cannot be written (module None, FileNotCreated, the path).
 #include "gfx/Bitmap.h"
 
 #include <cstdint>

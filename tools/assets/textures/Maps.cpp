@@ -126,12 +126,14 @@ void paintSignFace(Bitmap& out)
     img.paint(dots, 0, 0, theme::Steel, 0.5f);
     const Typeface bold(SansBold, 36);
     const TextLine title = bold.line("ULVANE", 5);
-    const Typeface small(SansBold, 10);
-    const TextLine party = small.line("P A R T Y    I N T R O", 1);
+    // Big enough that its strokes survive the board being drawn a little
+    // smaller than the picture.
+    const Typeface small(SansBold, 12);
+    const TextLine party = small.line("P A R T Y   I N T R O", 1);
     const int tx = (W - title.mask.width) / 2, baseline = 42;
     img.paint(blurred(padded(title.mask, 4), 3), tx - 4, baseline - title.baseline - 4 + 2, theme::Steel, 0.5f);
     img.paint(title.mask, tx, baseline - title.baseline, theme::Slate);
-    img.paint(party.mask, (W - party.mask.width) / 2, 55 - party.baseline, theme::Ember);
+    img.paint(party.mask, (W - party.mask.width) / 2, 57 - party.baseline, theme::Ember);
     // Small amber marks either side of the title.
     const Mask mark = theme::emblem(18, 0.35f);
     img.paint(mark, 14, 23, theme::Amber);
