@@ -54,6 +54,7 @@ void IntroApp::run()
     startSoundLibrary();
     timer.reset();
     sections->play();
+    reach(IntroStage::Shutdown);
     stopSoundLibrary(music);
 }
 

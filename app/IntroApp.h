@@ -67,6 +67,25 @@ private:
 
 class IntroApp;
 
+// Moments of a run that a driver outside the intro (capture, tests,
+// benchmarks) may want to know about. The intro itself never looks back.
+enum class IntroStage : int32_t {
+    Opening,      // the opening section's first frame is next
+    Cover,        // the opening is over; the cover is about to load
+    MusicStarted, // the timer was just reset and the music starts playing
+    LoadingDone,  // everything is loaded; waiting for the main section
+    Main,         // the main section's first frame is next
+    Gallery,      // the gallery's first frame is next
+    Closing,      // the closing page is about to load
+    Shutdown,     // the sections are over; the sound library stops next
+};
+
+class IntroObserver {
+public:
+    virtual ~IntroObserver() = default;
+    virtual void stageReached(IntroStage stage) = 0;
+};
+
 // The sections of one run. Constructing it loads what the first section
 // needs (the window is open, the sound library not yet started); play() runs
 // the sections in order; destroying it releases the run's objects in reverse
@@ -100,10 +119,16 @@ public:
     void frameLoop(int32_t endMs, const std::function<void(int32_t t)>& drawFrame);
 
     const SoundCalls& sound() const { return sound_; }
+    void reach(IntroStage stage)
+    {
+        if (observer)
+            observer->stageReached(stage);
+    }
 
     FrameTimer timer;
     FileManager files;
     int32_t currentKey = 0; // the code of the last key read
+    IntroObserver* observer = nullptr;
 
 private:
     void checkSoundLibraryVersion();

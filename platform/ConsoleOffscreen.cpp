@@ -48,6 +48,12 @@ protected:
             else
                 pushKey(ConsoleKey{entry.code, false, false, false});
         }
+        if (options_.keySource) {
+            due_.clear();
+            options_.keySource(due_);
+            for (int32_t code : due_)
+                pushKey(ConsoleKey{code, false, false, false});
+        }
     }
 
     void waitForInput() override
@@ -68,6 +74,7 @@ private:
 
     OffscreenOptions options_;
     std::vector<bool> fired_;
+    std::vector<int32_t> due_;
     std::vector<uint8_t> pixels_;
     int64_t openedAt_;
     int64_t updates_ = 0;

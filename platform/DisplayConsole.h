@@ -148,6 +148,9 @@ struct ScriptedKey {
 struct OffscreenOptions {
     std::function<void(const ConsoleFrame&)> observer;
     std::vector<ScriptedKey> keys;
+    // Asked whenever the program looks for keys: appends the codes of the key
+    // presses that are due now (a driver that times keys by its own clock).
+    std::function<void(std::vector<int32_t>& codes)> keySource;
     // Test hook: the update with this number throws DynamicError (-1: never).
     int64_t failAtUpdate = -1;
 };

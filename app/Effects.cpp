@@ -1,0 +1,162 @@
+#include "app/Effects.h"
+
+#include "gfx/Exception.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace Morvu {
+namespace {
+
+// value' = ((value x scale) >> 8) + add on bytes 0..2, byte 3 cleared. Darkening
+// uses add 0; with scale <= 256 and add = 255 - trunc(c x 255) no byte can
+// exceed 255.
+struct Factors32 {
+    uint32_t scale;
+    uint32_t add;
+};
+
+// The same per 565 field: red and blue in 5 bits, green in 6.
+struct Factors565 {
+    uint32_t scale5, scale6;
+    uint32_t add5, add6;
+};
+
+int32_t truncTimes(double value, double times)
+{
+    return int32_t(std::trunc(value * times));
+}
+
+Factors32 factors32(double f)
+{
+    if (f <= 1.0)
+        return {uint32_t(truncTimes(std::max(f, 0.0), 256)), 0};
+    const double c = 2.0 - std::min(f, 2.0);
+    return {uint32_t(truncTimes(c, 256)), uint32_t(255 - truncTimes(c, 255))};
+}
+
+Factors565 factors565(double f)
+{
+    if (f <= 1.0) {
+        const double d = std::max(f, 0.0);
+        return {uint32_t(truncTimes(d, 32)), uint32_t(truncTimes(d, 64)), 0, 0};
+    }
+    const double c = 2.0 - std::min(f, 2.0);
+    return {uint32_t(truncTimes(c, 32)), uint32_t(truncTimes(c, 64)), uint32_t(31 - truncTimes(c, 31)),
+            uint32_t(63 - truncTimes(c, 63))};
+}
+
+void scale32(uint8_t* values, size_t count, Factors32 k)
+{
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t v;
+        std::memcpy(&v, values + i * 4, 4);
+        const uint32_t b0 = (((v & 0xFF) * k.scale) >> 8) + k.add;
+        const uint32_t b1 = ((((v >> 8) & 0xFF) * k.scale) >> 8) + k.add;
+        const uint32_t b2 = ((((v >> 16) & 0xFF) * k.scale) >> 8) + k.add;
+        v = b0 | (b1 << 8) | (b2 << 16);
+        std::memcpy(values + i * 4, &v, 4);
+    }
+}
+
+void scale565(uint8_t* values, size_t count, Factors565 k)
+{
+    for (size_t i = 0; i < count; ++i) {
+        uint16_t v;
+        std::memcpy(&v, values + i * 2, 2);
+        const uint32_t r = (((uint32_t(v) >> 11) * k.scale5) >> 5) + k.add5;
+        const uint32_t g = ((((uint32_t(v) >> 5) & 0x3F) * k.scale6) >> 6) + k.add6;
+        const uint32_t b = (((uint32_t(v) & 0x1F) * k.scale5) >> 5) + k.add5;
+        v = uint16_t((r << 11) | (g << 5) | b);
+        std::memcpy(values + i * 2, &v, 2);
+    }
+}
+
+size_t pixelCount(const Bitmap& bitmap)
+{
+    return size_t(bitmap.width) * size_t(bitmap.height);
+}
+
+using ByteTable = std::array<uint8_t, 256>;
+
+// table[i] = trunc(i x weight)
+ByteTable weightTable(double weight)
+{
+    ByteTable table;
+    for (int i = 0; i < 256; ++i)
+        table[size_t(i)] = uint8_t(std::trunc(i * weight));
+    return table;
+}
+
+// Bytes 0..2 of each destination pixel = fromSource(pixel) + keep[destination byte].
+void fadeFrom32(uint8_t* destination, const uint8_t* source, size_t count, const ByteTable& take,
+                const ByteTable& keep)
+{
+    for (size_t i = 0; i < count; ++i, destination += 4, source += 4)
+        for (int c = 0; c < 3; ++c)
+            destination[c] = uint8_t(take[source[c]] + keep[destination[c]]);
+}
+
+void fadeFromIndexed(uint8_t* destination, const uint8_t* indices, const uint8_t* palette, size_t count,
+                     const ByteTable& take, const ByteTable& keep)
+{
+    // The source's palette weighted once; then one lookup per pixel.
+    std::array<std::array<uint8_t, 3>, 256> weighted;
+    for (size_t k = 0; k < 256; ++k)
+        for (size_t c = 0; c < 3; ++c)
+            weighted[k][c] = take[palette[k * 4 + c]];
+    for (size_t i = 0; i < count; ++i, destination += 4) {
+        const auto& entry = weighted[indices[i]];
+        for (int c = 0; c < 3; ++c)
+            destination[c] = uint8_t(entry[size_t(c)] + keep[destination[c]]);
+    }
+}
+
+} // namespace
+
+void brightness(Bitmap& bitmap, float factor)
+{
+    const double f = factor;
+    if (std::fabs(1.0 - f) < 1.0 / 512)
+        return; // frames without a fade cost nothing
+    switch (bitmap.format.code) {
+    case ARGB8888:
+        scale32(bitmap.lock(), pixelCount(bitmap), factors32(f));
+        break;
+    case RGB565:
+        scale565(bitmap.lock(), pixelCount(bitmap), factors565(f));
+        break;
+    case Indexed8_8888:
+        scale32(bitmap.lockPalette(), 256, factors32(f));
+        break;
+    case Indexed8_565:
+        scale565(bitmap.lockPalette(), 256, factors565(f));
+        break;
+    default:
+        return;
+    }
+    bitmap.unlock();
+}
+
+void CrossFade(Bitmap& destination, Bitmap& source, float weight)
+{
+    if (destination.width != source.width || destination.height != source.height)
+        fatalError(ErrorModule::None, ErrorCode::Custom, "CrossFade: Bitmaps must have the same size");
+    const double w = std::clamp(double(weight), 0.0, 1.0);
+    const ByteTable take = weightTable(w);
+    const ByteTable keep = weightTable(1.0 - w);
+    const size_t count = pixelCount(destination);
+    if (destination.format.code == ARGB8888 && source.format.code == ARGB8888)
+        fadeFrom32(destination.lock(), source.lock(), count, take, keep);
+    else if (destination.format.code == ARGB8888 && source.format.code == Indexed8_8888)
+        fadeFromIndexed(destination.lock(), source.lock(), source.lockPalette(), count, take, keep);
+    else
+        fatalError(ErrorModule::None, ErrorCode::Custom, "CrossFade: Mode not supported");
+    destination.unlock();
+    source.unlock();
+}
+
+} // namespace Morvu
