@@ -77,15 +77,14 @@ void Gallery::readKey()
         return;
     app_.currentKey = app_.readKey().code;
     switch (app_.currentKey) {
+    // At either end the photo stays, but the scroll is reset all the same.
     case platform::VirtualKey::Left:
+        index = std::max(index - 1, 0);
+        resetScroll();
+        break;
     case platform::VirtualKey::Right:
-        // At either end the photo stays, but the scroll is reset all the same.
-        if (app_.currentKey == platform::VirtualKey::Left && index > 0)
-            --index;
-        if (app_.currentKey == platform::VirtualKey::Right && index < PhotoCount - 1)
-            ++index;
-        scrollY = 0;
-        scrollSpeed = 0;
+        index = std::min(index + 1, PhotoCount - 1);
+        resetScroll();
         break;
     case platform::VirtualKey::Up:
         scrollSpeed = ScrollSpeed;
@@ -101,6 +100,12 @@ void Gallery::readKey()
     default:
         break;
     }
+}
+
+void Gallery::resetScroll()
+{
+    scrollY = 0;
+    scrollSpeed = 0;
 }
 
 void Gallery::scroll()

@@ -52,6 +52,7 @@ private:
     void drawCaption();
     void readKey();
     void scroll();
+    void resetScroll();
     // The lowest scrollY of the caption on screen, when it has more lines
     // than the window shows.
     float scrollLimit(int32_t lines) const;

@@ -3,14 +3,10 @@
 // from white and ended by a fade to white.
 #include "app/Effects.h"
 #include "app/IntroTimeline.h"
+#include "app/ScreenLayout.h"
 
 namespace Morvu {
 namespace {
-
-void placeOnScreen(Bitmap& bitmap, float x, float y, float w, float h)
-{
-    bitmap.setRect(DestRect, x / 640, y / 480, w / 640, h / 480);
-}
 
 // At most one of the main section's brightness windows applies at a time;
 // 1 leaves the frame alone.

@@ -3,6 +3,7 @@
 // which is left waiting for the cover section to read.
 #include "app/Effects.h"
 #include "app/IntroTimeline.h"
+#include "app/ScreenLayout.h"
 #include "engine/SceneReader.h"
 #include "platform/DisplayConsole.h"
 
@@ -13,11 +14,6 @@ constexpr int32_t LetterboxTop = 60;
 constexpr int32_t LetterboxHeight = 360;
 // The curves' values are 64ths.
 constexpr float CurveUnit = 1.0f / 64;
-
-void placeOnScreen(Bitmap& bitmap, float x, float y, float w, float h)
-{
-    bitmap.setRect(DestRect, x / 640, y / 480, w / 640, h / 480);
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "app/TextPages.h"
 
 #include "app/Effects.h"
+#include "app/ScreenLayout.h"
 #include "platform/Random.h"
 
 #include <initializer_list>
@@ -8,9 +9,6 @@
 
 namespace Morvu {
 namespace {
-
-constexpr float ScreenWidth = 640.0f;
-constexpr float ScreenHeight = 480.0f;
 
 // Draws `text` with its cursor at pixel (x, y) of a `width` x `height` target.
 void drawAt(Font& font, Bitmap& target, const char* text, float x, float y, float width, float height)
@@ -103,8 +101,7 @@ void AttendeePage::draw(Bitmap& target, std::array<Bitmap, AttendeeCount>& portr
     if (slot >= 0) {
         Bitmap& portrait = portraits[size_t(chosen)];
         // Anchored at its bottom centre.
-        portrait.setRect(DestRect, 544 / ScreenWidth, 216 / ScreenHeight, float(portrait.width) / ScreenWidth,
-                         float(portrait.height) / ScreenHeight);
+        placeOnScreen(portrait, 544, 216, float(portrait.width), float(portrait.height));
         portrait.blit(target);
     }
     setScale(blackFont, 1.0f);
@@ -130,7 +127,7 @@ void TextPanels::build(Texture& plateBox, Font& font, const ColorFormat& screenF
     }
     Bitmap& onScreen = panels[4];
     onScreen.create(Width, Height, screenFormat);
-    onScreen.setRect(DestRect, 16 / ScreenWidth, 252 / ScreenHeight, Width / ScreenWidth, Height / ScreenHeight);
+    placeOnScreen(onScreen, 16, 252, Width, Height);
 
     // The font measures its cursor and glyphs against the panel for now.
     const float keptWidth = font.targetScreenWidth;

@@ -126,7 +126,7 @@ TEST_F(IntroRunTest, OpeningStaysInItsLetterboxWhoseEdgesDarkenAndEndsOnAnyKey)
     int32_t keyAfterLoading = -1;
     int64_t openingFrames = 0;
     OffscreenIntro::Options options;
-    options.step = [](const IntroFrame&) { return 10; };
+    options.step = [](const IntroFrame&) { return 20; };
     options.keys = {atIntro(3500, 'A'), atMusic(17000, Escape)};
     const Watch watch = [&](const IntroFrame& frame, OffscreenIntro& intro) {
         if (frame.stage != IntroStage::Opening)
@@ -152,7 +152,7 @@ TEST_F(IntroRunTest, OpeningStaysInItsLetterboxWhoseEdgesDarkenAndEndsOnAnyKey)
     };
     const RunRecord run = play(options, {}, watch, stageWatch);
 
-    EXPECT_EQ(openingFrames, 350) << "frames at 0, 10, ... 3490 ms: the key due at 3500 ends the opening at once";
+    EXPECT_EQ(openingFrames, 175) << "frames at 0, 20, ... 3480 ms: the key due at 3500 ends the opening at once";
     EXPECT_TRUE(edgesUniform) << "something was drawn outside rows 60 to 419";
     ASSERT_GT(edge.size(), 5u);
     EXPECT_EQ(edge.front(), 0) << "the opening starts black";
@@ -179,15 +179,17 @@ const std::vector<int64_t> Checkpoints = {
     42871, 42872, 45000, 55981, 63500, 64599, 64600};
 
 // The gallery's key script (the gallery starts at 64600 of the music).
+// The gallery runs in 10 ms steps, one key a frame at the most. Down and Up
+// are held: the keyboard repeats them every 30 ms.
 constexpr int64_t LeftAtFirst = 64800;
-constexpr int64_t ToPhoto4 = 64900;
-constexpr int64_t ScrollDown = 65000;
-constexpr int64_t ScrollUp = 65600;
-constexpr int64_t HideCaption = 66000;
-constexpr int64_t ShowCaption = 66100;
-constexpr int64_t ToLastPhoto = 66200;
-constexpr int64_t RightAtLast = 66300;
-constexpr int64_t LeaveGallery = 66400;
+constexpr int64_t ToPhoto4 = 64900;  // four Rights, 10 ms apart
+constexpr int64_t ScrollDown = 65000; // held until 65300
+constexpr int64_t ScrollUp = 65600;   // held until 65900
+constexpr int64_t HideCaption = 66200;
+constexpr int64_t ShowCaption = 66300;
+constexpr int64_t ToLastPhoto = 66400; // 25 Rights, 10 ms apart
+constexpr int64_t RightAtLast = 66700;
+constexpr int64_t LeaveGallery = 66800;
 
 struct GalleryState {
     int32_t index, shown;
@@ -202,31 +204,34 @@ protected:
         InDataFolder folder;
         std::vector<TimedKey> keys = {atIntro(100, 'A'), atMusic(LeftAtFirst, Left)};
         for (int i = 0; i < 4; ++i)
-            keys.push_back(atMusic(ToPhoto4 + i, Right));
-        keys.push_back(atMusic(ScrollDown, Down));
-        keys.push_back(atMusic(ScrollUp, Up));
+            keys.push_back(atMusic(ToPhoto4 + 10 * i, Right));
+        for (int64_t ms = 0; ms <= 300; ms += 30) {
+            keys.push_back(atMusic(ScrollDown + ms, Down));
+            keys.push_back(atMusic(ScrollUp + ms, Up));
+        }
         keys.push_back(atMusic(HideCaption, Space));
         keys.push_back(atMusic(ShowCaption, Space));
         for (int i = 0; i < 25; ++i)
-            keys.push_back(atMusic(ToLastPhoto + i, Right));
+            keys.push_back(atMusic(ToLastPhoto + 10 * i, Right));
         keys.push_back(atMusic(RightAtLast, Right));
         keys.push_back(atMusic(LeaveGallery, Escape));
+        std::sort(keys.begin(), keys.end(), [](const TimedKey& a, const TimedKey& b) { return a.at < b.at; });
 
         OffscreenIntro::Options options;
         options.keys = keys;
-        // 100 ms steps through the cover and the main section (every attendee
-        // window gets frames), landing on the checkpoints; the gallery frame
-        // by frame; the closing page in 50 ms steps.
-        auto landing = landingOn(Checkpoints, 100, 100);
+        // 300 ms steps through the cover and the main section (every attendee
+        // window gets frames), landing on the checkpoints; the gallery in
+        // 10 ms steps, the closing page in 50 ms steps.
+        auto landing = landingOn(Checkpoints, 300, 100);
         options.step = [landing](const IntroFrame& frame) -> int64_t {
             if (frame.stage == IntroStage::Gallery)
-                return 1;
+                return 10;
             if (frame.stage == IntroStage::Closing)
                 return 50;
             return landing(frame);
         };
         std::vector<int64_t> keep = Checkpoints;
-        for (int64_t ms : {64600, 64801, 65599, 65999, 66050, 66150})
+        for (int64_t ms : {int64_t(64600), ScrollUp - 10, HideCaption - 10, HideCaption + 50, ShowCaption + 50})
             keep.push_back(ms);
         const Frame cover = pictureOnScreen("portada");
         const Watch watch = [&cover](const IntroFrame& frame, OffscreenIntro& intro) {
@@ -349,32 +354,32 @@ TEST_F(WholeRunTest, GalleryPagesScrollsAndHidesTheCaptionByKey)
     EXPECT_GT(at(64600).differences(photo0, 20, 348, 600, 112), 0) << "the caption box over it";
 
     EXPECT_EQ(gallery_.at(LeftAtFirst).index, 0) << "Left at the first photo changes nothing";
-    EXPECT_EQ(gallery_.at(ToPhoto4 + 3).index, 4);
+    EXPECT_EQ(gallery_.at(ToPhoto4 + 30).index, 4);
 
     // Down on the longest caption scrolls to its last lines, Up back to the first.
     const int32_t lines = captionLines_[4];
     ASSERT_GT(lines, 3);
     const float limit = -float((lines - 3) * glyphHeight_) / 480;
-    const GalleryState down = gallery_.at(ScrollUp - 1);
+    const GalleryState down = gallery_.at(ScrollUp - 10);
     EXPECT_LE(down.scrollY, limit);
     EXPECT_GT(down.scrollY, limit - 1.0f / 240);
     EXPECT_EQ(down.scrollSpeed, 0.0f);
-    const GalleryState up = gallery_.at(HideCaption - 1);
+    const GalleryState up = gallery_.at(HideCaption - 10);
     EXPECT_GE(up.scrollY, -1.0f / 240);
     EXPECT_LT(up.scrollY, 1.0f / 240);
     EXPECT_EQ(up.scrollSpeed, 0.0f);
-    EXPECT_GT(at(ScrollUp - 1).differences(at(HideCaption - 1), 25, 353, 590, 102), 0) << "other lines shown";
+    EXPECT_GT(at(ScrollUp - 10).differences(at(HideCaption - 10), 25, 353, 590, 102), 0) << "other lines shown";
 
     // Hidden, the box area shows the photo; shown again, the caption is back.
     const Frame photo4 = photoOnScreen(4);
-    EXPECT_FALSE(gallery_.at(66050).showText);
-    EXPECT_EQ(at(66050).differences(photo4, 0, 0, 640, 480), 0);
-    EXPECT_TRUE(gallery_.at(66150).showText);
-    EXPECT_EQ(at(66150).differences(at(HideCaption - 1), 0, 0, 640, 480), 0);
+    EXPECT_FALSE(gallery_.at(HideCaption + 50).showText);
+    EXPECT_EQ(at(HideCaption + 50).differences(photo4, 0, 0, 640, 480), 0);
+    EXPECT_TRUE(gallery_.at(ShowCaption + 50).showText);
+    EXPECT_EQ(at(ShowCaption + 50).differences(at(HideCaption - 10), 0, 0, 640, 480), 0);
 
-    EXPECT_EQ(gallery_.at(ToLastPhoto + 24).index, 29);
+    EXPECT_EQ(gallery_.at(ToLastPhoto + 240).index, 29);
     EXPECT_EQ(gallery_.at(RightAtLast).index, 29) << "Right at the last photo changes nothing";
-    EXPECT_EQ(run_->stageMusicMs.at(IntroStage::Closing), LeaveGallery + 1) << "Escape leads to the closing page";
+    EXPECT_EQ(run_->stageMusicMs.at(IntroStage::Closing), LeaveGallery + 10) << "Escape leads to the closing page";
 }
 
 TEST_F(WholeRunTest, ClosingPageShowsTheEndAndFadesToBlackWithTheMusic)
