@@ -90,6 +90,20 @@ TEST_F(PhotoDecoderTest, ColourAndGreyscalePhotosBecomeRgbRows)
         EXPECT_NEAR(grey.pixels[i], 130, 2) << "byte " << i << ": grey spread over all three channels of every row";
 }
 
+TEST_F(PhotoDecoderTest, APhotoOfAnotherSizeIsScaledToTheWholeScreen)
+{
+    writeJpeg(path("small.jpg"), 64, 48, JCS_RGB, {0, 0, 255});
+    Bitmap photo, screen;
+    screen.create(640, 480, RGB565);
+    EXPECT_NO_FATAL(decodePhoto(path("small.jpg").c_str(), photo));
+    photo.prepare(screen);
+    photo.blit(screen);
+    for (uint32_t i = 0; i < 640 * 480; ++i) {
+        const uint16_t v = uint16_t(screen.pixels[2 * i] | screen.pixels[2 * i + 1] << 8);
+        ASSERT_GE(v & 0x1F, 30) << "pixel " << i << " is not the photo's blue";
+    }
+}
+
 TEST_F(PhotoDecoderTest, UnreadablePhotosEndTheProgramNamingTheFile)
 {
     writeJpeg(path("cmyk.jpg"), 16, 16, JCS_CMYK, {10, 20, 30, 40});
