@@ -266,8 +266,16 @@ void runBlended(uint8_t* dst, Cursor source, uint32_t n, const RowContext contex
         }
         std::memcpy(dst, d, sizeof d);
     }
-    for (; k < n; ++k, dst += sizeof(Out))
-        storePixel(dst, Op::blendPixel(loadPixel(dst, Out()), Src::colour(source.next(), context)));
+    // The rest of a row, and the whole of short rows such as a glyph's. Onto
+    // 16-bit pixels alpha 0 leaves the pixel exactly as it was: the space
+    // around a glyph costs no blend.
+    for (; k < n; ++k, dst += sizeof(Out)) {
+        const uint32_t s = Src::colour(source.next(), context);
+        if constexpr (sizeof(Out) == 2)
+            if (PixelMath::alpha8(s) == 0)
+                continue;
+        storePixel(dst, Op::blendPixel(loadPixel(dst, Out()), s));
+    }
 }
 
 // The colour key in blocks: each destination pixel becomes a selection
