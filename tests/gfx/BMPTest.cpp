@@ -2,6 +2,7 @@
 
 #include "gfx/MemoryStream.h"
 #include "tests/support/FatalError.h"
+#include "tests/support/PictureBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,9 @@
 namespace Morvu {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using test::Bytes;
+using test::pixelsOf;
+using test::paletteEntry;
 
 struct BmpHeader {
     uint16_t type = 0x4D42;
@@ -76,16 +79,6 @@ void load(const Bytes& file, Bitmap& bitmap)
 {
     MemoryStream stream(file);
     BMP::load(stream, bitmap);
-}
-
-Bytes pixelsOf(const Bitmap& b)
-{
-    return Bytes(b.pixels, b.pixels + size_t(b.pitch) * b.height);
-}
-
-Bytes paletteEntry(const Bitmap& b, int i)
-{
-    return Bytes(b.palette + 3 * i, b.palette + 3 * i + 3);
 }
 
 TEST(BMP, TwentyFourBitRowsArePaddedAndStoredBottomUp)

@@ -2,6 +2,7 @@
 
 #include "gfx/MemoryStream.h"
 #include "tests/support/FatalError.h"
+#include "tests/support/PictureBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,9 @@
 namespace Morvu {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using test::Bytes;
+using test::concat;
+using test::pixelsOf;
 
 struct PcxHeader {
     uint8_t version = 5;
@@ -54,23 +57,10 @@ Bytes paletteTail()
     return out;
 }
 
-Bytes concat(std::initializer_list<Bytes> parts)
-{
-    Bytes out;
-    for (const Bytes& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
 void load(const Bytes& file, Bitmap& bitmap)
 {
     MemoryStream stream(file);
     PCX::load(stream, bitmap);
-}
-
-Bytes pixelsOf(const Bitmap& b)
-{
-    return Bytes(b.pixels, b.pixels + size_t(b.pitch) * b.height);
 }
 
 TEST(PCX, EightBitPictureWithPaletteAtTheEnd)

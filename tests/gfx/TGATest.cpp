@@ -2,6 +2,7 @@
 
 #include "gfx/MemoryStream.h"
 #include "tests/support/FatalError.h"
+#include "tests/support/PictureBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,10 @@
 namespace Morvu {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using test::Bytes;
+using test::concat;
+using test::pixelsOf;
+using test::paletteEntry;
 
 struct TgaHeader {
     uint8_t idLength = 0;
@@ -48,28 +52,10 @@ Bytes tga(const TgaHeader& h, const Bytes& rest)
     return out;
 }
 
-Bytes concat(std::initializer_list<Bytes> parts)
-{
-    Bytes out;
-    for (const Bytes& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
 void load(const Bytes& file, Bitmap& bitmap)
 {
     MemoryStream stream(file);
     TGA::load(stream, bitmap);
-}
-
-Bytes pixelsOf(const Bitmap& b)
-{
-    return Bytes(b.pixels, b.pixels + size_t(b.pitch) * b.height);
-}
-
-Bytes paletteEntry(const Bitmap& b, int i)
-{
-    return Bytes(b.palette + 3 * i, b.palette + 3 * i + 3);
 }
 
 // 2 x 2 pixels of 24 bits, as they follow each other in the file.
