@@ -85,10 +85,14 @@ TEST(PCX, OddWidthKeepsItsPixelsAndFindsThePalette)
     Bitmap bitmap;
     load(pcx({.xMax = 98, .yMax = 2, .bytesPerLine = 100}, concat({data, paletteTail()})), bitmap);
     EXPECT_EQ(bitmap.width, 99u);
-    EXPECT_EQ(bitmap.pixels[0], 0);
-    EXPECT_EQ(bitmap.pixels[99 + 49], 1);
-    EXPECT_EQ(bitmap.pixels[99 + 50], 7);
-    EXPECT_EQ(bitmap.pixels[3 * 99 - 1], 7);
+    // Each line's second run also covers the padding byte; every line still
+    // lands on its own row.
+    Bytes expected;
+    for (int y = 0; y < 3; ++y) {
+        expected.insert(expected.end(), 50, uint8_t(y));
+        expected.insert(expected.end(), 49, 7);
+    }
+    EXPECT_EQ(pixelsOf(bitmap), expected);
     EXPECT_EQ(bitmap.palette[3 * 255], 1); // blue of entry 255 = 255 + 2
 }
 

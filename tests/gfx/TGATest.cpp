@@ -179,6 +179,24 @@ TEST(TGA, RunLengthPackets)
     EXPECT_EQ(pixelsOf(indexed), (Bytes{7, 7, 7, 8, 9}));
 }
 
+TEST(TGA, RowsOfAnOddWidthEachTakeOneLine)
+{
+    // Rows of 37 pixels, each a run packet of 36 and a raw packet of one that
+    // ends exactly at the row's end: the next packet starts the next line,
+    // with nothing skipped in between.
+    Bytes file;
+    for (uint8_t k = 1; k <= 3; ++k)
+        file.insert(file.end(), {0x80 | 35, k, 0x00, uint8_t(10 * k)});
+    Bitmap bitmap;
+    load(tga({.imageType = 11, .width = 37, .height = 3, .pixelDepth = 8, .descriptor = 0x20}, file), bitmap);
+    Bytes expected;
+    for (uint8_t k = 1; k <= 3; ++k) {
+        expected.insert(expected.end(), 36, k);
+        expected.push_back(uint8_t(10 * k));
+    }
+    EXPECT_EQ(pixelsOf(bitmap), expected);
+}
+
 TEST(TGA, PacketsStopAtTheRowEnd)
 {
     // A run of 4 in a row of 3, then a raw packet of 4 in the last row: the
