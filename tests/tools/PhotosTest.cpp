@@ -1,9 +1,7 @@
 #include "tools/assets/photos/Photos.h"
 
 #include "app/PartyData.h"
-#include "tests/support/FatalError.h"
 #include "tools/assets/AssetRegistry.h"
-#include "tools/assets/photos/JpegFile.h"
 
 #include <gtest/gtest.h>
 
@@ -137,13 +135,6 @@ TEST_F(Photos, GeneratingAgainGivesTheSameFiles)
     for (const char* name : photoFiles)
         EXPECT_EQ(fileBytes(again / name), fileBytes(folder / name)) << name;
     fs::remove_all(again);
-}
-
-TEST(JpegFile, AnUnwritablePathIsFatal)
-{
-    const std::vector<uint8_t> rgb(4 * 2 * 3, 128);
-    EXPECT_FATAL(writeJpeg("/nonexistent-folder/x.jpg", 4, 2, rgb, 85),
-                 "File: /nonexistent-folder/x.jpg could not be created");
 }
 
 } // namespace

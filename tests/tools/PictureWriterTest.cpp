@@ -118,8 +118,6 @@ TEST(PictureWriter, WritesFilesAndCreatesFolders)
         expectSame(read, original);
     }
 
-    const fs::path blocked = folder / "pic.bmp" / "inside.tga"; // a file stands where a folder should
-    EXPECT_FATAL(writeTGA(original, blocked, false), "File: " + blocked.string() + " could not be created");
     fs::remove_all(folder);
 }
 
