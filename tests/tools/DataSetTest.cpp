@@ -9,17 +9,14 @@
 #include "gfx/Bitmap.h"
 #include "gfx/FileManager.h"
 #include "render/RenderDevice.h"
+#include "tests/tools/GeneratedOnce.h"
 #include "tools/assets/AssetRegistry.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -34,18 +31,10 @@ const char* const Generators[] = {"closing", "cover", "font", "opening-curves", 
 
 fs::path generateInto(const std::string& tag)
 {
-    const fs::path dir = fs::temp_directory_path() / ("ulvane-dataset-" + tag + "-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = test::freshFolder("ulvane-dataset-" + tag);
     for (const char* name : Generators)
         EXPECT_TRUE(assets::generateOne(name, dir)) << name;
     return dir;
-}
-
-std::vector<uint8_t> bytesOf(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 bool isPowerOfTwo(uint32_t n) { return n != 0 && (n & (n - 1)) == 0; }
@@ -112,7 +101,7 @@ TEST_F(DataSet, PicturesHaveTheSizesAndCodesTheIntroNeeds)
 // Which variant of which format a picture file is, from its header bytes.
 std::string pictureVariant(const fs::path& path)
 {
-    const std::vector<uint8_t> b = bytesOf(path);
+    const std::vector<uint8_t> b = test::fileBytes(path);
     const std::string ext = path.extension().string();
     if (ext == ".TGA" && b.size() > 18)
         return std::string("TGA ") + ((b[2] & 8) ? "run-length" : "raw") + " " + std::to_string(b[16]) + "-bit";
@@ -344,16 +333,7 @@ TEST_F(DataSet, SignSceneKeepsClearOfTheGroupLine)
 TEST(DataSetGenerator, WritesTheSameBytesEveryRun)
 {
     const fs::path a = generateInto("first"), b = generateInto("second");
-    size_t files = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(a)) {
-        if (!entry.is_regular_file())
-            continue;
-        ++files;
-        const fs::path other = b / fs::relative(entry.path(), a);
-        ASSERT_TRUE(fs::exists(other)) << other;
-        EXPECT_TRUE(bytesOf(entry.path()) == bytesOf(other)) << entry.path();
-    }
-    EXPECT_GT(files, 20u);
+    EXPECT_GT(assets::expectSameFiles(a, b), 20u);
     fs::remove_all(a);
     fs::remove_all(b);
 }
