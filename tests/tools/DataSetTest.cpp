@@ -270,15 +270,22 @@ public:
     RenderDevice device;
 };
 
+// Prepares a loaded scene for drawing into the screenshot the way the intro
+// prepares its scenes: culling by bounds off in every node.
+void prepareForShot(Scene& scene, Screenshot& shot)
+{
+    scene.prepare(shot.device);
+    scene.setOption(scene.firstChild, nullptr, OptionCullByBounds, 0);
+}
+
 TEST_F(DataSet, RoomFillsTheBoxSceneWindowAtEveryMoment)
 {
     Screenshot shot;
     Scene box;
     loadScene("scene", box);
-    box.prepare(shot.device);
+    prepareForShot(box, shot);
     box.setOption(box.firstChild, "Box01", 20, 0);
     box.setOption(box.firstChild, "Box01", 21, 0);
-    box.setOption(box.firstChild, nullptr, 23, 0);
     for (int s = 0; s < 13000; s += 250) {
         shot.clear(320, 240, 320, 240);
         box.render(s);
@@ -291,8 +298,7 @@ TEST_F(DataSet, OpeningSceneKeepsClearOfTheLogoWhileItShows)
     Screenshot shot;
     Scene opening;
     loadScene("morvu", opening);
-    opening.prepare(shot.device);
-    opening.setOption(opening.firstChild, nullptr, 23, 0);
+    prepareForShot(opening, shot);
     Curve logo;
     loadCurve(files, "morvu/project", logo);
     int frames = 0;
@@ -315,8 +321,7 @@ TEST_F(DataSet, SignSceneKeepsClearOfTheGroupLine)
     Screenshot shot;
     Scene sign;
     loadScene("cartel", sign);
-    sign.prepare(shot.device);
-    sign.setOption(sign.firstChild, nullptr, 23, 0);
+    prepareForShot(sign, shot);
     Font font;
     loadFont(files, "Expo", font);
     // "K O R V A L D" at 19, 150 with scale 0.3, drawn before the scene.
