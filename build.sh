@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 
 PACKAGES=(build-essential cmake pkg-config clang googletest libgtest-dev libgmock-dev libbenchmark-dev
           libsdl2-dev libopenmpt-dev libjpeg62-turbo-dev libpng-dev libfreetype-dev fonts-dejavu-core
-          xvfb xauth xdotool imagemagick)
+          xvfb xauth xdotool imagemagick ccache)
 
 install_missing() {
     local missing=()
@@ -23,16 +23,38 @@ install_missing() {
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
+# Compiles go through ccache with paths taken relative to this checkout, so a
+# fresh clone in another folder (as CI makes) reuses what an earlier run on
+# the same machine compiled. Debug information of a reused object may name
+# the other checkout's folder.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
+
 build() { # build <dir> [cmake options...]
     local dir=$1; shift
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    local launcher=()
+    if command -v ccache >/dev/null; then
+        launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    fi
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@" >/dev/null
     cmake --build "$dir" -j "$jobs"
 }
+
+timed() { # timed <what> <command...>: runs it and says how long it took
+    local what=$1 start=$SECONDS; shift
+    "$@"
+    echo "build.sh: $what took $((SECONDS - start)) s" >&2
+}
+
+# The test builds keep line tables only (-g1): enough for the sanitizers'
+# stack traces, and much cheaper to compile than full debug information.
+TEST_OPTIONS=(-DULVANE_WERROR=ON "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+              "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+DEFAULT_OPTIONS=("-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g -DNDEBUG")
 
 case "${1:-run}" in
 run)
     install_missing
-    build build
+    build build "${DEFAULT_OPTIONS[@]}"
     if [ -x build/bin/ulvane ]; then
         exec build/bin/ulvane
     fi
@@ -40,9 +62,13 @@ run)
     ;;
 test)
     install_missing
-    build build -DULVANE_WERROR=ON
+    # ctest reports its own time as its last line.
+    timed "the plain build" build build "${TEST_OPTIONS[@]}"
     (cd build && ctest --output-on-failure -j "$jobs")
-    build build-sanitize -DULVANE_WERROR=ON -DULVANE_SANITIZE=ON
+    # The sanitizer build copies the plain build's data set instead of
+    # building and running the generator under the sanitizers once more.
+    timed "the sanitizer build" build build-sanitize "${TEST_OPTIONS[@]}" -DULVANE_SANITIZE=ON \
+        -DULVANE_DATA_FROM="$PWD/build/bin/data"
     (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --output-on-failure -j "$jobs")
     ;;

@@ -6,11 +6,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Morvu::fuzz::installRefusalHandler();
-    std::FILE* file = fmemopen(const_cast<uint8_t*>(data), size, "rb");
-    if (!file)
-        return 0;
-    try {
+    return Morvu::fuzz::readAsFile(data, size, [](std::FILE* file) {
         Morvu::Curve curve;
         Morvu::readCurve(file, "fuzz.tcv", curve);
         for (int32_t t : {INT32_MIN, -1000, -1, 0, 1, 999, 1000, 123456, INT32_MAX}) {
@@ -18,8 +14,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             curve.component(t, curve.dimension - 1);
             curve.component(t, curve.dimension);
         }
-    } catch (const Morvu::fuzz::Refused&) {
-    }
-    std::fclose(file);
-    return 0;
+    });
 }

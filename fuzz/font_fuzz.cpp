@@ -8,15 +8,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Morvu::fuzz::installRefusalHandler();
     if (size < 1)
         return 0;
-    uint32_t sheetWidth = 1 + data[0] % 128;
-    int32_t code = (data[0] & 0x80) ? 321 : 19;
-    std::FILE* file = fmemopen(const_cast<uint8_t*>(data + 1), size - 1, "r");
-    if (!file)
-        return 0;
-    try {
+    const uint32_t sheetWidth = 1 + data[0] % 128;
+    const int32_t code = (data[0] & 0x80) ? 321 : 19;
+    return Morvu::fuzz::readAsFile(data + 1, size - 1, [&](std::FILE* file) {
         Morvu::Font font;
         Morvu::readFont(file, "fuzz.tft", font, [&](const char*, Morvu::Bitmap& sheet) {
             sheet.create(sheetWidth, 6, code);
@@ -34,8 +30,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         font.setParameter(Morvu::FontScaleX, 3.0f);
         font.setParameter(Morvu::FontCursorY, 0.9f);
         font.drawString(text, target);
-    } catch (const Morvu::fuzz::Refused&) {
-    }
-    std::fclose(file);
-    return 0;
+    });
 }

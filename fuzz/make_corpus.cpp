@@ -3,6 +3,7 @@
 // can and by hand where they cannot (bit planes, 1- and 4-bit BMP, run-length
 // 4-bit, the other row and column orders, short colour maps).
 // Usage: make_corpus <corpus folder>   (see README.md)
+#include "tools/writers/FileOutput.h"
 #include "tools/writers/PictureWriter.h"
 
 #include <cstdio>
@@ -118,6 +119,7 @@ int main(int argc, char** argv)
     }
     const fs::path root = argv[1];
     auto write = [&](const char* reader, const std::string& name, const Bytes& bytes) {
+        fs::create_directories(root / reader);
         writers::writeFile(bytes, root / reader / name);
     };
 

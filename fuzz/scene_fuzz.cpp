@@ -51,19 +51,12 @@ const Morvu::RenderDevice device = quietDevice();
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Morvu::fuzz::installRefusalHandler();
-    std::FILE* file = fmemopen(const_cast<uint8_t*>(data), size, "rb");
-    if (!file)
-        return 0;
-    try {
+    return Morvu::fuzz::readAsFile(data, size, [](std::FILE* file) {
         Morvu::Scene scene;
         Morvu::readScene(file, "fuzz.tsc", scene, [](const char*, Morvu::Bitmap& b) { b.create(2, 2, 385); });
         scene.prepare(device);
         scene.setOption(scene.firstChild, "Box01", 19, 1);
         for (int32_t time : {INT32_MIN, -1000, 0, 40, 1000, 99999, INT32_MAX})
             scene.render(time);
-    } catch (const Morvu::fuzz::Refused&) {
-    }
-    std::fclose(file);
-    return 0;
+    });
 }

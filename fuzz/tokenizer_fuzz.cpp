@@ -6,23 +6,20 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Morvu::fuzz::installRefusalHandler();
     for (bool quoteMode : {false, true}) {
-        std::FILE* file = fmemopen(const_cast<uint8_t*>(data), size, "rb");
-        if (!file)
-            return 0;
-        Morvu::Tokenizer tokens(file, quoteMode);
-        size_t count = 0;
-        do {
-            tokens.next();
-            if (tokens.textLength >= Morvu::Tokenizer::TextSize)
-                __builtin_trap();
-            if (++count % 7 == 0)
-                tokens.skipLine();
-        } while (tokens.kind != Morvu::TokenKind::EndOfFile && count <= size + 1);
-        if (tokens.kind != Morvu::TokenKind::EndOfFile)
-            __builtin_trap(); // every token consumes at least one character
-        std::fclose(file);
+        Morvu::fuzz::readAsFile(data, size, [&](std::FILE* file) {
+            Morvu::Tokenizer tokens(file, quoteMode);
+            size_t count = 0;
+            do {
+                tokens.next();
+                if (tokens.textLength >= Morvu::Tokenizer::TextSize)
+                    __builtin_trap();
+                if (++count % 7 == 0)
+                    tokens.skipLine();
+            } while (tokens.kind != Morvu::TokenKind::EndOfFile && count <= size + 1);
+            if (tokens.kind != Morvu::TokenKind::EndOfFile)
+                __builtin_trap(); // every token consumes at least one character
+        });
     }
     return 0;
 }

@@ -185,14 +185,22 @@ uint8_t nibble(uint8_t byte, int64_t i)
 // Codes (count, value): a run of count pixels; 0 0 end of line; 0 1 end of
 // picture; 0 2 dx dy a move; 0 n (n >= 3) n literal pixels. 8-bit literals
 // are padded to a 16-bit boundary; 4-bit ones are read in 16-bit units.
+//
+// A code that leaves x - 1 > width ends the line by itself. Common encoders
+// write every row at its padded width (a multiple of 4 bytes) and then an end
+// of line, so an end of line right after such an implicit end belongs to the
+// same row and must not skip a second line.
 void decodeRunLength(StepReader& in, const InfoHeader& info, Bitmap& bitmap, bool fourBit)
 {
     LineWriter out(bitmap, info);
     const int64_t width = bitmap.width;
     int64_t x = 0;
+    bool lineEndedByWidth = false;
     while (out.inside()) {
         const uint8_t count = in.byte();
         const uint8_t value = in.byte();
+        const bool endOfLineAlreadyTaken = lineEndedByWidth;
+        lineEndedByWidth = false;
         if (count > 0) {
             if (fourBit)
                 for (int64_t i = 0; i < count; ++i)
@@ -201,8 +209,10 @@ void decodeRunLength(StepReader& in, const InfoHeader& info, Bitmap& bitmap, boo
                 out.fill(x, count, value);
             x += count;
         } else if (value == 0) {
-            x = 0;
-            ++out.line;
+            if (!endOfLineAlreadyTaken) {
+                x = 0;
+                ++out.line;
+            }
         } else if (value == 1) {
             break;
         } else if (value == 2) {
@@ -224,6 +234,7 @@ void decodeRunLength(StepReader& in, const InfoHeader& info, Bitmap& bitmap, boo
         if (x - 1 > width) {
             x = 0;
             ++out.line;
+            lineEndedByWidth = true;
         }
     }
 }

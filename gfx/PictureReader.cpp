@@ -3,6 +3,13 @@
 #include <algorithm>
 
 namespace Morvu::picture {
+namespace {
+// The build sets ULVANE_MAX_PICTURE_MIB; 256 MiB unless a fuzz build lowers it.
+#ifndef ULVANE_MAX_PICTURE_MIB
+#define ULVANE_MAX_PICTURE_MIB 256
+#endif
+constexpr uint64_t MaxPixelBytes = uint64_t(ULVANE_MAX_PICTURE_MIB) << 20;
+} // namespace
 
 bool fits(int64_t width, int64_t height, int64_t bytesPerPixel)
 {

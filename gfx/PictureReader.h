@@ -22,10 +22,11 @@ inline uint32_t le32(const uint8_t* p)
 }
 
 inline constexpr int64_t MaxSide = 16384;
-inline constexpr uint64_t MaxPixelBytes = uint64_t(256) << 20;
 
 // True when a picture of width x height pixels of `bytesPerPixel` bytes has
-// sides of 1..MaxSide and a buffer of at most MaxPixelBytes.
+// sides of 1..MaxSide and a buffer of at most 256 MiB (fuzz builds set a
+// smaller limit, so that their inputs do not spend their time on huge
+// allocations).
 bool fits(int64_t width, int64_t height, int64_t bytesPerPixel);
 
 // Reads the bytes of one step of a reader. Whatever the stream cannot deliver

@@ -2,6 +2,7 @@
 
 #include "gfx/MemoryStream.h"
 #include "tests/support/FatalError.h"
+#include "tests/support/PictureBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,9 @@
 namespace Morvu {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using test::Bytes;
+using test::pixelsOf;
+using test::paletteEntry;
 
 struct BmpHeader {
     uint16_t type = 0x4D42;
@@ -76,16 +79,6 @@ void load(const Bytes& file, Bitmap& bitmap)
 {
     MemoryStream stream(file);
     BMP::load(stream, bitmap);
-}
-
-Bytes pixelsOf(const Bitmap& b)
-{
-    return Bytes(b.pixels, b.pixels + size_t(b.pitch) * b.height);
-}
-
-Bytes paletteEntry(const Bitmap& b, int i)
-{
-    return Bytes(b.palette + 3 * i, b.palette + 3 * i + 3);
 }
 
 TEST(BMP, TwentyFourBitRowsArePaddedAndStoredBottomUp)
@@ -184,6 +177,58 @@ TEST(BMP, RunLength4)
         Bitmap bitmap;
         load(bmp({.width = c.width, .bitCount = 4, .compression = 2}, palette(16), c.codes), bitmap);
         EXPECT_EQ(pixelsOf(bitmap), c.expected);
+    }
+}
+
+// Rows as common encoders write them: each stored row k is a run of `width`
+// pixels of index k + 1, a run over the padding up to a whole number of
+// 32-bit words, then an end of line; the last row ends the picture.
+Bytes paddedRows(int32_t width, int32_t height, bool fourBit)
+{
+    const int32_t perWord = fourBit ? 8 : 4;
+    const int32_t padding = (perWord - width % perWord) % perWord;
+    Bytes codes;
+    for (int32_t k = 0; k < height; ++k) {
+        const uint8_t index = uint8_t(k + 1);
+        codes.insert(codes.end(), {uint8_t(width), uint8_t(fourBit ? index * 0x11 : index)});
+        if (padding > 0)
+            codes.insert(codes.end(), {uint8_t(padding), 0xEE});
+        codes.insert(codes.end(), {0, 0});
+    }
+    codes.insert(codes.end(), {0, 1});
+    return codes;
+}
+
+TEST(BMP, RowsCodedAtTheirPaddedWidthKeepTheirLines)
+{
+    // When the padding run passes width + 1, the run itself ends the line; the
+    // end of line that follows must not end a second one. With one pixel of
+    // padding the end of line is what ends the row.
+    struct Case {
+        const char* what;
+        int32_t width;
+        bool fourBit;
+    };
+    const Case cases[] = {
+        {"8-bit, 37 wide, 3 of padding", 37, false},
+        {"8-bit, 38 wide, 2 of padding", 38, false},
+        {"8-bit, 39 wide, 1 of padding", 39, false},
+        {"4-bit, 5 wide, 3 of padding", 5, true},
+        {"4-bit, 6 wide, 2 of padding", 6, true},
+        {"4-bit, 7 wide, 1 of padding", 7, true},
+    };
+    const int32_t height = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bitmap bitmap;
+        load(bmp({.width = c.width, .height = height, .bitCount = uint16_t(c.fourBit ? 4 : 8),
+                  .compression = c.fourBit ? 2u : 1u},
+                 palette(c.fourBit ? 16 : 256), paddedRows(c.width, height, c.fourBit)),
+             bitmap);
+        Bytes expected; // top row first: the last stored row
+        for (int32_t k = height - 1; k >= 0; --k)
+            expected.insert(expected.end(), size_t(c.width), uint8_t(k + 1));
+        EXPECT_EQ(pixelsOf(bitmap), expected); // and no padding pixel anywhere
     }
 }
 

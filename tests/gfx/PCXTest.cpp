@@ -2,6 +2,7 @@
 
 #include "gfx/MemoryStream.h"
 #include "tests/support/FatalError.h"
+#include "tests/support/PictureBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,9 @@
 namespace Morvu {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using test::Bytes;
+using test::concat;
+using test::pixelsOf;
 
 struct PcxHeader {
     uint8_t version = 5;
@@ -54,23 +57,10 @@ Bytes paletteTail()
     return out;
 }
 
-Bytes concat(std::initializer_list<Bytes> parts)
-{
-    Bytes out;
-    for (const Bytes& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
 void load(const Bytes& file, Bitmap& bitmap)
 {
     MemoryStream stream(file);
     PCX::load(stream, bitmap);
-}
-
-Bytes pixelsOf(const Bitmap& b)
-{
-    return Bytes(b.pixels, b.pixels + size_t(b.pitch) * b.height);
 }
 
 TEST(PCX, EightBitPictureWithPaletteAtTheEnd)
@@ -95,10 +85,14 @@ TEST(PCX, OddWidthKeepsItsPixelsAndFindsThePalette)
     Bitmap bitmap;
     load(pcx({.xMax = 98, .yMax = 2, .bytesPerLine = 100}, concat({data, paletteTail()})), bitmap);
     EXPECT_EQ(bitmap.width, 99u);
-    EXPECT_EQ(bitmap.pixels[0], 0);
-    EXPECT_EQ(bitmap.pixels[99 + 49], 1);
-    EXPECT_EQ(bitmap.pixels[99 + 50], 7);
-    EXPECT_EQ(bitmap.pixels[3 * 99 - 1], 7);
+    // Each line's second run also covers the padding byte; every line still
+    // lands on its own row.
+    Bytes expected;
+    for (int y = 0; y < 3; ++y) {
+        expected.insert(expected.end(), 50, uint8_t(y));
+        expected.insert(expected.end(), 49, 7);
+    }
+    EXPECT_EQ(pixelsOf(bitmap), expected);
     EXPECT_EQ(bitmap.palette[3 * 255], 1); // blue of entry 255 = 255 + 2
 }
 

@@ -2,6 +2,7 @@
 
 #include "gfx/MemoryStream.h"
 #include "tests/support/FatalError.h"
+#include "tests/support/PictureBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,10 @@
 namespace Morvu {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using test::Bytes;
+using test::concat;
+using test::pixelsOf;
+using test::paletteEntry;
 
 struct TgaHeader {
     uint8_t idLength = 0;
@@ -48,28 +52,10 @@ Bytes tga(const TgaHeader& h, const Bytes& rest)
     return out;
 }
 
-Bytes concat(std::initializer_list<Bytes> parts)
-{
-    Bytes out;
-    for (const Bytes& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
 void load(const Bytes& file, Bitmap& bitmap)
 {
     MemoryStream stream(file);
     TGA::load(stream, bitmap);
-}
-
-Bytes pixelsOf(const Bitmap& b)
-{
-    return Bytes(b.pixels, b.pixels + size_t(b.pitch) * b.height);
-}
-
-Bytes paletteEntry(const Bitmap& b, int i)
-{
-    return Bytes(b.palette + 3 * i, b.palette + 3 * i + 3);
 }
 
 // 2 x 2 pixels of 24 bits, as they follow each other in the file.
@@ -191,6 +177,24 @@ TEST(TGA, RunLengthPackets)
     Bitmap indexed;
     load(tga({.imageType = 11, .width = 5, .height = 1, .pixelDepth = 8}, {0x82, 7, 0x01, 8, 9}), indexed);
     EXPECT_EQ(pixelsOf(indexed), (Bytes{7, 7, 7, 8, 9}));
+}
+
+TEST(TGA, RowsOfAnOddWidthEachTakeOneLine)
+{
+    // Rows of 37 pixels, each a run packet of 36 and a raw packet of one that
+    // ends exactly at the row's end: the next packet starts the next line,
+    // with nothing skipped in between.
+    Bytes file;
+    for (uint8_t k = 1; k <= 3; ++k)
+        file.insert(file.end(), {0x80 | 35, k, 0x00, uint8_t(10 * k)});
+    Bitmap bitmap;
+    load(tga({.imageType = 11, .width = 37, .height = 3, .pixelDepth = 8, .descriptor = 0x20}, file), bitmap);
+    Bytes expected;
+    for (uint8_t k = 1; k <= 3; ++k) {
+        expected.insert(expected.end(), 36, k);
+        expected.push_back(uint8_t(10 * k));
+    }
+    EXPECT_EQ(pixelsOf(bitmap), expected);
 }
 
 TEST(TGA, PacketsStopAtTheRowEnd)

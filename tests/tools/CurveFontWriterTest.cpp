@@ -1,5 +1,6 @@
 #include "engine/Curve.h"
 #include "engine/Font.h"
+#include "tests/support/ScratchFiles.h"
 #include "tools/writers/CurveWriter.h"
 #include "tools/writers/FontWriter.h"
 
@@ -12,7 +13,8 @@ namespace {
 
 using namespace writers;
 
-std::filesystem::path scratch(const char* name) { return std::filesystem::temp_directory_path() / name; }
+// A file in a scratch folder of this process; the folder is emptied first.
+std::filesystem::path scratch(const char* name) { return test::freshFolder("ulvane_writer_test") / name; }
 
 TEST(CurveWriter, WrittenCurvesReadBackInEveryMode)
 {
@@ -27,7 +29,7 @@ TEST(CurveWriter, WrittenCurvesReadBackInEveryMode)
             writeCurve(file, path);
             Curve curve;
             readCurve(path.string().c_str(), curve);
-            std::filesystem::remove(path);
+            std::filesystem::remove_all(path.parent_path());
             EXPECT_EQ(curve.interpolation, linear ? Curve::Linear : Curve::Step);
             EXPECT_EQ(curve.wrapping, clamp ? Curve::Clamp : Curve::Repeat);
             EXPECT_EQ(curve.dimension, 2);
@@ -47,7 +49,7 @@ TEST(FontWriter, WrittenFontsReadBack)
     writeFont(file, path);
     Font font;
     readFont(path.string().c_str(), font, [](const char*, Bitmap& sheet) { sheet.create(16, 4, 19); });
-    std::filesystem::remove(path);
+    std::filesystem::remove_all(path.parent_path());
     EXPECT_FLOAT_EQ(font.targetScreenWidth, 320.0f);
     EXPECT_FLOAT_EQ(font.targetScreenHeight, 200.0f);
     EXPECT_EQ(font.glyphX[int('\'')], 0);

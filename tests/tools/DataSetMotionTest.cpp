@@ -12,11 +12,11 @@ namespace Morvu::assets {
 namespace {
 
 M3 rotationOf(const Placement& p) { return M3{{p[0], p[1], p[2], p[4], p[5], p[6], p[8], p[9], p[10]}}; }
-V3 positionOf(const Placement& p) { return {p[3], p[7], p[11]}; }
+Vec3 positionOf(const Placement& p) { return {p[3], p[7], p[11]}; }
 M3 transposed(const M3& a) { return M3{{a.m[0], a.m[3], a.m[6], a.m[1], a.m[4], a.m[7], a.m[2], a.m[5], a.m[8]}}; }
 
 // Where a vertex (stored as the mesh stands at frame 0) is at frame f.
-V3 placed(const MeshNode& node, V3 v, size_t f)
+Vec3 placed(const MeshNode& node, Vec3 v, size_t f)
 {
     if (node.frames.empty())
         return v;
@@ -47,12 +47,12 @@ TEST(SceneMotion, NothingComesCloseToTheCamera)
         float nearest = 1e9f;
         std::string where;
         for (size_t f = 0; f < camera.frames.size(); f += 2) {
-            const V3 eye = positionOf(camera.frames[f]);
+            const Vec3 eye = positionOf(camera.frames[f]);
             for (const auto& node : c.scene.nodes) {
                 const auto* mesh = std::get_if<MeshNode>(&node);
                 if (!mesh || mesh->name == "Box01") // the room surrounds the camera by design
                     continue;
-                for (const V3& v : mesh->mesh.vertices) {
+                for (const Vec3& v : mesh->mesh.vertices) {
                     const float distance = length(placed(*mesh, v, f) - eye);
                     if (distance < nearest)
                         nearest = distance, where = mesh->name + " at frame " + std::to_string(f);

@@ -9,17 +9,14 @@
 #include "gfx/Bitmap.h"
 #include "gfx/FileManager.h"
 #include "render/RenderDevice.h"
+#include "tests/tools/GeneratedOnce.h"
 #include "tools/assets/AssetRegistry.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -34,18 +31,10 @@ const char* const Generators[] = {"closing", "cover", "font", "opening-curves", 
 
 fs::path generateInto(const std::string& tag)
 {
-    const fs::path dir = fs::temp_directory_path() / ("ulvane-dataset-" + tag + "-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = test::freshFolder("ulvane-dataset-" + tag);
     for (const char* name : Generators)
         EXPECT_TRUE(assets::generateOne(name, dir)) << name;
     return dir;
-}
-
-std::vector<uint8_t> bytesOf(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 bool isPowerOfTwo(uint32_t n) { return n != 0 && (n & (n - 1)) == 0; }
@@ -112,7 +101,7 @@ TEST_F(DataSet, PicturesHaveTheSizesAndCodesTheIntroNeeds)
 // Which variant of which format a picture file is, from its header bytes.
 std::string pictureVariant(const fs::path& path)
 {
-    const std::vector<uint8_t> b = bytesOf(path);
+    const std::vector<uint8_t> b = test::fileBytes(path);
     const std::string ext = path.extension().string();
     if (ext == ".TGA" && b.size() > 18)
         return std::string("TGA ") + ((b[2] & 8) ? "run-length" : "raw") + " " + std::to_string(b[16]) + "-bit";
@@ -281,15 +270,22 @@ public:
     RenderDevice device;
 };
 
+// Prepares a loaded scene for drawing into the screenshot the way the intro
+// prepares its scenes: culling by bounds off in every node.
+void prepareForShot(Scene& scene, Screenshot& shot)
+{
+    scene.prepare(shot.device);
+    scene.setOption(scene.firstChild, nullptr, OptionCullByBounds, 0);
+}
+
 TEST_F(DataSet, RoomFillsTheBoxSceneWindowAtEveryMoment)
 {
     Screenshot shot;
     Scene box;
     loadScene("scene", box);
-    box.prepare(shot.device);
+    prepareForShot(box, shot);
     box.setOption(box.firstChild, "Box01", 20, 0);
     box.setOption(box.firstChild, "Box01", 21, 0);
-    box.setOption(box.firstChild, nullptr, 23, 0);
     for (int s = 0; s < 13000; s += 250) {
         shot.clear(320, 240, 320, 240);
         box.render(s);
@@ -302,8 +298,7 @@ TEST_F(DataSet, OpeningSceneKeepsClearOfTheLogoWhileItShows)
     Screenshot shot;
     Scene opening;
     loadScene("morvu", opening);
-    opening.prepare(shot.device);
-    opening.setOption(opening.firstChild, nullptr, 23, 0);
+    prepareForShot(opening, shot);
     Curve logo;
     loadCurve(files, "morvu/project", logo);
     int frames = 0;
@@ -326,8 +321,7 @@ TEST_F(DataSet, SignSceneKeepsClearOfTheGroupLine)
     Screenshot shot;
     Scene sign;
     loadScene("cartel", sign);
-    sign.prepare(shot.device);
-    sign.setOption(sign.firstChild, nullptr, 23, 0);
+    prepareForShot(sign, shot);
     Font font;
     loadFont(files, "Expo", font);
     // "K O R V A L D" at 19, 150 with scale 0.3, drawn before the scene.
@@ -344,16 +338,7 @@ TEST_F(DataSet, SignSceneKeepsClearOfTheGroupLine)
 TEST(DataSetGenerator, WritesTheSameBytesEveryRun)
 {
     const fs::path a = generateInto("first"), b = generateInto("second");
-    size_t files = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(a)) {
-        if (!entry.is_regular_file())
-            continue;
-        ++files;
-        const fs::path other = b / fs::relative(entry.path(), a);
-        ASSERT_TRUE(fs::exists(other)) << other;
-        EXPECT_TRUE(bytesOf(entry.path()) == bytesOf(other)) << entry.path();
-    }
-    EXPECT_GT(files, 20u);
+    EXPECT_GT(assets::expectSameFiles(a, b), 20u);
     fs::remove_all(a);
     fs::remove_all(b);
 }

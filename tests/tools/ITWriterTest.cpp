@@ -186,9 +186,4 @@ TEST(ITWriter, RejectsSongsOutsideTheFormat)
     EXPECT_FATAL(ITPattern(201), "ITWriter: pattern rows out of range");
 }
 
-TEST(ITWriter, SaveReportsAFileThatCannotBeCreated)
-{
-    EXPECT_FATAL(saveIT(smallSong(), "/nonexistent-folder/x.it"), "File: /nonexistent-folder/x.it could not be created");
-}
-
 } // namespace

@@ -1,5 +1,6 @@
 // The intro's music as the sound library's decoder plays it: it loads, keeps
 // the intro's timeline, stays below full scale and loops over the gallery.
+#include "tests/support/ScratchFiles.h"
 #include "tools/assets/AssetRegistry.h"
 #include "tools/assets/music/Composition.h"
 #include "tools/writers/ITWriter.h"
@@ -10,8 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <utility>
@@ -185,23 +184,16 @@ TEST(Music, SamplesStartEndAndLoopWithoutJumps)
     }
 }
 
-std::vector<uint8_t> readFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST(Music, GeneratorWritesTheSameBytesEveryRun)
 {
-    const auto dir = std::filesystem::temp_directory_path() / "ulvane_music_test";
-    std::filesystem::remove_all(dir);
+    const auto dir = Morvu::test::freshFolder("ulvane_music_test");
     std::filesystem::create_directories(dir / "a");
     std::filesystem::create_directories(dir / "b");
     ASSERT_TRUE(Morvu::assets::generateOne("music", dir / "a"));
     ASSERT_TRUE(Morvu::assets::generateOne("music", dir / "b"));
-    const std::vector<uint8_t> first = readFile(dir / "a" / "mx_ul00.it");
+    const std::vector<uint8_t> first = Morvu::test::fileBytes(dir / "a" / "mx_ul00.it");
     EXPECT_FALSE(first.empty());
-    EXPECT_EQ(first, readFile(dir / "b" / "mx_ul00.it"));
+    EXPECT_EQ(first, Morvu::test::fileBytes(dir / "b" / "mx_ul00.it"));
     EXPECT_EQ(first, playback().bytes);
     std::filesystem::remove_all(dir);
 }

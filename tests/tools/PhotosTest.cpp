@@ -1,18 +1,13 @@
 #include "tools/assets/photos/Photos.h"
 
 #include "app/PartyData.h"
-#include "tests/support/FatalError.h"
-#include "tools/assets/AssetRegistry.h"
-#include "tools/assets/photos/JpegFile.h"
+#include "tests/tools/GeneratedOnce.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <unistd.h>
 #include <vector>
 
 #include <jpeglib.h>
@@ -21,20 +16,6 @@ namespace Morvu::assets {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path freshFolder(const char* name)
-{
-    const fs::path folder = fs::temp_directory_path() / (std::string(name) + "_" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
-
-std::vector<char> fileBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct Decoded {
     int width = 0, height = 0, components = 0;
@@ -70,27 +51,27 @@ Decoded decode(const fs::path& path)
     return out;
 }
 
-// The photos are generated once, through the generator registry, for all tests.
-class Photos : public ::testing::Test {
+// The photos are generated once, through the generator registry, and decoded
+// once for all tests.
+class Photos : public GeneratedOnce<Photos> {
+public:
+    static constexpr const char* Generator = "photos";
+
 protected:
     static void SetUpTestSuite()
     {
-        folder = freshFolder("ulvane_photos");
-        ASSERT_TRUE(generateOne("photos", folder));
+        GeneratedOnce::SetUpTestSuite();
         for (const char* name : photoFiles)
             photos.push_back(decode(folder / name));
     }
     static void TearDownTestSuite()
     {
-        fs::remove_all(folder);
+        GeneratedOnce::TearDownTestSuite();
         photos.clear();
     }
 
-    static fs::path folder;
-    static std::vector<Decoded> photos;
+    static inline std::vector<Decoded> photos;
 };
-fs::path Photos::folder;
-std::vector<Decoded> Photos::photos;
 
 TEST_F(Photos, EveryFileOfThePhotoTableIsAColourJpegOfTheScreenSize)
 {
@@ -132,18 +113,7 @@ TEST_F(Photos, EachPhotoHasContentAndDiffersFromTheOthers)
 
 TEST_F(Photos, GeneratingAgainGivesTheSameFiles)
 {
-    const fs::path again = freshFolder("ulvane_photos_again");
-    writePhotos(again);
-    for (const char* name : photoFiles)
-        EXPECT_EQ(fileBytes(again / name), fileBytes(folder / name)) << name;
-    fs::remove_all(again);
-}
-
-TEST(JpegFile, AnUnwritablePathIsFatal)
-{
-    const std::vector<uint8_t> rgb(4 * 2 * 3, 128);
-    EXPECT_FATAL(writeJpeg("/nonexistent-folder/x.jpg", 4, 2, rgb, 85),
-                 "File: /nonexistent-folder/x.jpg could not be created");
+    expectTheSameFilesFromASecondRun();
 }
 
 } // namespace

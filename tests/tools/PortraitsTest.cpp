@@ -2,7 +2,7 @@
 
 #include "app/PartyData.h"
 #include "gfx/FileManager.h"
-#include "tools/assets/AssetRegistry.h"
+#include "tests/tools/GeneratedOnce.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <unistd.h>
 #include <vector>
 
 namespace Morvu::assets {
@@ -21,30 +18,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path freshFolder(const char* name)
-{
-    const fs::path folder = fs::temp_directory_path() / (std::string(name) + "_" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
-
-std::vector<char> fileBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The portraits are generated once, through the generator registry, for all tests.
-class Portraits : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        folder = freshFolder("ulvane_portraits");
-        ASSERT_TRUE(generateOne("portraits", folder));
-    }
-    static void TearDownTestSuite() { fs::remove_all(folder); }
+class Portraits : public GeneratedOnce<Portraits> {
+public:
+    static constexpr const char* Generator = "portraits";
 
+protected:
     // Loads portrait index (0-based) by base name, as the intro does.
     static void load(int index, Bitmap& bitmap)
     {
@@ -53,9 +32,7 @@ protected:
         FileManager().loadPicture((folder / name).c_str(), bitmap);
     }
 
-    static fs::path folder;
 };
-fs::path Portraits::folder;
 
 TEST_F(Portraits, OneSameSizedPictureForEveryAttendeeFoundByBaseName)
 {
@@ -118,11 +95,7 @@ TEST_F(Portraits, EveryAttendeeLooksDifferent)
 
 TEST_F(Portraits, GeneratingAgainGivesTheSameFiles)
 {
-    const fs::path again = freshFolder("ulvane_portraits_again");
-    writePortraits(again);
-    for (int i = 0; i < AttendeeCount; ++i)
-        EXPECT_EQ(fileBytes(portraitPath(again, i)), fileBytes(portraitPath(folder, i))) << i;
-    fs::remove_all(again);
+    expectTheSameFilesFromASecondRun();
 }
 
 } // namespace

@@ -11,26 +11,26 @@
 namespace Morvu::assets {
 namespace {
 
-V3 faceNormal(const MeshData& m, size_t f)
+Vec3 faceNormal(const MeshData& m, size_t f)
 {
-    const V3 a = m.vertices[m.faces[f][0]], b = m.vertices[m.faces[f][1]], c = m.vertices[m.faces[f][2]];
+    const Vec3 a = m.vertices[m.faces[f][0]], b = m.vertices[m.faces[f][1]], c = m.vertices[m.faces[f][2]];
     return cross(b - a, c - a);
 }
 
-V3 faceCentre(const MeshData& m, size_t f)
+Vec3 faceCentre(const MeshData& m, size_t f)
 {
     return (m.vertices[m.faces[f][0]] + m.vertices[m.faces[f][1]] + m.vertices[m.faces[f][2]]) * (1.0f / 3.0f);
 }
 
 // Every face's normal points away from the point `inside(centre)` returns.
-void expectOutward(const MeshData& m, const std::function<V3(V3)>& inside, const std::string& what)
+void expectOutward(const MeshData& m, const std::function<Vec3(Vec3)>& inside, const std::string& what)
 {
     ASSERT_FALSE(m.faces.empty()) << what;
     for (size_t f = 0; f < m.faces.size(); ++f) {
         for (uint32_t i : m.faces[f])
             ASSERT_LT(i, m.vertices.size()) << what;
-        const V3 c = faceCentre(m, f);
-        const V3 n = faceNormal(m, f);
+        const Vec3 c = faceCentre(m, f);
+        const Vec3 n = faceNormal(m, f);
         if (length(n) < 1e-6f)
             continue;
         ASSERT_GT(dot(n, c - inside(c)), 0.0f) << what << " face " << f;
@@ -45,26 +45,26 @@ void expectOutward(const MeshData& m, const std::function<V3(V3)>& inside, const
 
 TEST(SceneGeometry, ClosedShapesFaceOutwards)
 {
-    const auto origin = [](V3) { return V3{}; };
+    const auto origin = [](Vec3) { return Vec3{}; };
     expectOutward(box({30, 10, 5}), origin, "box");
     expectOutward(icosphere(50, 2), origin, "icosphere");
     expectOutward(octahedron(10), origin, "octahedron");
-    expectOutward(cylinder(20, -40, 40, 24), [](V3 c) { return V3{0, c.y * 0.5f, 0}; }, "cylinder");
+    expectOutward(cylinder(20, -40, 40, 24), [](Vec3 c) { return Vec3{0, c.y * 0.5f, 0}; }, "cylinder");
     // Tubes: the inside is the nearest point of the tube's centre line.
-    expectOutward(torus(80, 6, 64, 10), [](V3 c) { return normalize(V3{c.x, 0, c.z}) * 80.0f; }, "torus");
-    expectOutward(torusArc(60, 5, 0.3f, 4.0f, 40, 10), [](V3 c) {
+    expectOutward(torus(80, 6, 64, 10), [](Vec3 c) { return normalise(Vec3{c.x, 0, c.z}) * 80.0f; }, "torus");
+    expectOutward(torusArc(60, 5, 0.3f, 4.0f, 40, 10), [](Vec3 c) {
         float a = std::atan2(c.y, c.x);
         if (a < 0.0f)
             a += 2 * Pi;
         a = std::clamp(a, 0.32f, 3.98f); // just inside the end caps
-        return V3{60 * std::cos(a), 60 * std::sin(a), 0};
+        return Vec3{60 * std::cos(a), 60 * std::sin(a), 0};
     }, "arc");
-    const auto circle = [](float s) { return V3{100 * std::cos(2 * Pi * s), 20 * std::sin(4 * Pi * s), 100 * std::sin(2 * Pi * s)}; };
-    expectOutward(sweepTube(circle, 8, 90, 8), [&](V3 c) {
+    const auto circle = [](float s) { return Vec3{100 * std::cos(2 * Pi * s), 20 * std::sin(4 * Pi * s), 100 * std::sin(2 * Pi * s)}; };
+    expectOutward(sweepTube(circle, 8, 90, 8), [&](Vec3 c) {
         float best = 1e9f;
-        V3 nearest;
+        Vec3 nearest;
         for (int i = 0; i < 720; ++i) {
-            const V3 p = circle(float(i) / 720.0f);
+            const Vec3 p = circle(float(i) / 720.0f);
             if (length(p - c) < best)
                 best = length(p - c), nearest = p;
         }
@@ -86,7 +86,7 @@ TEST(SceneGeometry, AppendKeepsIndicesInRange)
     a.append(box({2, 2, 2}));
     EXPECT_EQ(a.vertices.size(), 48u);
     EXPECT_EQ(a.faces.size(), 24u);
-    expectOutward(a, [](V3) { return V3{}; }, "two boxes");
+    expectOutward(a, [](Vec3) { return Vec3{}; }, "two boxes");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "engine/Scene.h"
 #include "engine/SceneReader.h"
+#include "tests/support/ScratchFiles.h"
 #include "tools/writers/SceneWriter.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +16,11 @@ using namespace writers;
 // Writes the scene to a scratch file and reads it back.
 void roundTrip(const SceneFile& file, Scene& scene)
 {
-    auto path = std::filesystem::temp_directory_path() / "ulvane_scene_writer_test.tsc";
+    const std::filesystem::path folder = test::freshFolder("ulvane_scene_writer_test");
+    const std::filesystem::path path = folder / "scene.tsc";
     writeScene(file, path);
     readScene(path.string().c_str(), scene, [](const char*, Bitmap& b) { b.create(2, 2, 385); });
-    std::filesystem::remove(path);
+    std::filesystem::remove_all(folder);
 }
 
 SceneMaterial plain()

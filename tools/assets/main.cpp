@@ -3,14 +3,13 @@
 #include "tools/assets/AssetRegistry.h"
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 
-int main(int argc, char** argv)
+namespace {
+
+int generate(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s DATA_DIR [GENERATOR...]\n", argv[0]);
-        return 2;
-    }
     const std::filesystem::path dataDir = argv[1];
     std::filesystem::create_directories(dataDir);
     if (argc == 2) {
@@ -24,4 +23,22 @@ int main(int argc, char** argv)
         }
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s DATA_DIR [GENERATOR...]\n", argv[0]);
+        return 2;
+    }
+    // A file that cannot be written (or a folder that cannot be made) ends
+    // the run with its reason and status 1, and the build stops there.
+    try {
+        return generate(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], e.what());
+        return 1;
+    }
 }

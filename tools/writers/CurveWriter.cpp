@@ -1,7 +1,6 @@
 #include "tools/writers/CurveWriter.h"
 
-#include <fstream>
-#include <stdexcept>
+#include "tools/writers/FileOutput.h"
 
 namespace Morvu::writers {
 
@@ -21,10 +20,7 @@ std::string encodeCurve(const CurveFile& curve)
 
 void writeCurve(const CurveFile& curve, const std::filesystem::path& path)
 {
-    std::ofstream file(path, std::ios::binary);
-    file << encodeCurve(curve);
-    if (!file)
-        throw std::runtime_error("cannot write " + path.string());
+    writeFile(encodeCurve(curve), path);
 }
 
 } // namespace Morvu::writers

@@ -18,7 +18,8 @@ struct CurveFile {
 };
 
 std::string encodeCurve(const CurveFile& curve);
-// Throws std::runtime_error when the file cannot be written.
+// Throws std::runtime_error naming the file and the reason when it cannot be
+// written (see FileOutput.h).
 void writeCurve(const CurveFile& curve, const std::filesystem::path& path);
 
 } // namespace Morvu::writers

@@ -1,6 +1,7 @@
 #include "tools/writers/FontWriter.h"
 
-#include <fstream>
+#include "tools/writers/FileOutput.h"
+
 #include <stdexcept>
 
 namespace Morvu::writers {
@@ -22,10 +23,7 @@ std::string encodeFont(const FontFile& font)
 
 void writeFont(const FontFile& font, const std::filesystem::path& path)
 {
-    std::ofstream file(path, std::ios::binary);
-    file << encodeFont(font);
-    if (!file)
-        throw std::runtime_error("cannot write " + path.string());
+    writeFile(encodeFont(font), path);
 }
 
 } // namespace Morvu::writers

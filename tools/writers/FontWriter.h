@@ -24,7 +24,8 @@ struct FontFile {
 };
 
 std::string encodeFont(const FontFile& font);
-// Throws std::runtime_error when the file cannot be written.
+// Throws std::runtime_error naming the file and the reason when it cannot be
+// written (see FileOutput.h).
 void writeFont(const FontFile& font, const std::filesystem::path& path);
 
 } // namespace Morvu::writers

@@ -1,8 +1,7 @@
 #include "tools/writers/ITWriter.h"
 
 #include "gfx/Exception.h"
-
-#include <cstdio>
+#include "tools/writers/FileOutput.h"
 
 namespace Morvu::writers {
 namespace {
@@ -317,15 +316,7 @@ std::vector<uint8_t> writeIT(const ITSong& song, ITLayout* layout)
 
 void saveIT(const ITSong& song, const std::filesystem::path& path)
 {
-    const std::vector<uint8_t> bytes = writeIT(song);
-    const std::string name = path.string();
-    std::FILE* file = std::fopen(name.c_str(), "wb");
-    if (!file)
-        fatalError(ErrorModule::None, ErrorCode::FileNotCreated, name.c_str());
-    const size_t written = std::fwrite(bytes.data(), 1, bytes.size(), file);
-    const bool closed = std::fclose(file) == 0;
-    if (written != bytes.size() || !closed)
-        fatalError(ErrorModule::None, ErrorCode::WriteFailed, name.c_str());
+    writeFile(writeIT(song), path);
 }
 
 } // namespace Morvu::writers

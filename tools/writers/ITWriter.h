@@ -125,6 +125,8 @@ struct ITLayout {
 // The complete file. Invalid songs (values out of the format's ranges) end
 // in a fatal error naming the field.
 std::vector<uint8_t> writeIT(const ITSong& song, ITLayout* layout = nullptr);
+// The same into a file; throws std::runtime_error when it cannot be written
+// (see FileOutput.h).
 void saveIT(const ITSong& song, const std::filesystem::path& path);
 
 } // namespace Morvu::writers

@@ -1,10 +1,9 @@
 #include "tools/writers/PictureWriter.h"
 
 #include "gfx/Exception.h"
+#include "tools/writers/FileOutput.h"
 
 #include <algorithm>
-#include <fstream>
-#include <string>
 #include <system_error>
 
 namespace Morvu::writers {
@@ -267,35 +266,32 @@ std::vector<uint8_t> encodeBMP(const Bitmap& bitmap, bool runLength)
     return std::move(out.out);
 }
 
-void writeFile(const std::vector<uint8_t>& bytes, const std::filesystem::path& path)
+namespace {
+
+// A folder that cannot be made shows up as the file's own failure.
+void writeIntoFolders(const std::vector<uint8_t>& bytes, const std::filesystem::path& path)
 {
     std::error_code ignored;
     if (path.has_parent_path())
         std::filesystem::create_directories(path.parent_path(), ignored);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (file)
-        file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (file)
-        file.close();
-    if (!file) {
-        const std::string name = path.string();
-        fatalError(ErrorModule::None, ErrorCode::FileNotCreated, name.c_str());
-    }
+    writeFile(bytes, path);
 }
+
+} // namespace
 
 void writeTGA(const Bitmap& bitmap, const std::filesystem::path& path, bool runLength)
 {
-    writeFile(encodeTGA(bitmap, runLength), path);
+    writeIntoFolders(encodeTGA(bitmap, runLength), path);
 }
 
 void writePCX(const Bitmap& bitmap, const std::filesystem::path& path)
 {
-    writeFile(encodePCX(bitmap), path);
+    writeIntoFolders(encodePCX(bitmap), path);
 }
 
 void writeBMP(const Bitmap& bitmap, const std::filesystem::path& path, bool runLength)
 {
-    writeFile(encodeBMP(bitmap, runLength), path);
+    writeIntoFolders(encodeBMP(bitmap, runLength), path);
 }
 
 } // namespace Morvu::writers

@@ -10,8 +10,8 @@
 //        bottom-up.
 //
 // A bitmap of another code, run-length BMP of a 24-bit bitmap, or a TGA or PCX
-// picture with a side over 65535 is a fatal error (module None, Custom); so is
-// a file that cannot be written (module None, FileNotCreated, the path).
+// picture with a side over 65535 is a fatal error (module None, Custom). A file
+// that cannot be written throws std::runtime_error (see FileOutput.h).
 #include "gfx/Bitmap.h"
 
 #include <cstdint>
@@ -28,9 +28,5 @@ std::vector<uint8_t> encodeBMP(const Bitmap& bitmap, bool runLength);
 void writeTGA(const Bitmap& bitmap, const std::filesystem::path& path, bool runLength);
 void writePCX(const Bitmap& bitmap, const std::filesystem::path& path);
 void writeBMP(const Bitmap& bitmap, const std::filesystem::path& path, bool runLength);
-
-// Writes bytes to a file, creating missing parent folders; a failure is the
-// fatal FileNotCreated error with the path.
-void writeFile(const std::vector<uint8_t>& bytes, const std::filesystem::path& path);
 
 } // namespace Morvu::writers

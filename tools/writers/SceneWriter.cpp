@@ -1,10 +1,9 @@
 #include "tools/writers/SceneWriter.h"
 
 #include "tools/writers/ByteWriter.h"
+#include "tools/writers/FileOutput.h"
 
 #include <cmath>
-#include <fstream>
-#include <stdexcept>
 
 namespace Morvu::writers {
 
@@ -182,11 +181,7 @@ std::vector<uint8_t> encodeScene(const SceneFile& scene)
 
 void writeScene(const SceneFile& scene, const std::filesystem::path& path)
 {
-    std::vector<uint8_t> bytes = encodeScene(scene);
-    std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!file)
-        throw std::runtime_error("cannot write " + path.string());
+    writeFile(encodeScene(scene), path);
 }
 
 // The camera's axes as the columns of A: x to the right, y up, z pointing

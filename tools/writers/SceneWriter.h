@@ -100,7 +100,8 @@ struct SceneFile {
 // The file's bytes. Sizes that do not agree (frames, fields of view or texture
 // faces missing) are written as given, so tests can build damaged files.
 std::vector<uint8_t> encodeScene(const SceneFile& scene);
-// Writes the bytes; throws std::runtime_error when the file cannot be written.
+// Writes the bytes; throws std::runtime_error naming the file and the reason
+// when it cannot be written (see FileOutput.h).
 void writeScene(const SceneFile& scene, const std::filesystem::path& path);
 
 // A camera at `eye` looking at `target` with `up` roughly up: after the

@@ -1,8 +1,10 @@
 #include "tools/assets/photos/JpegFile.h"
 
-#include "gfx/Exception.h"
+#include "tools/writers/FileOutput.h"
 
-#include <cstdio>
+#include <cstdio> // jpeglib.h needs FILE declared first
+#include <cstdlib>
+#include <memory>
 
 #include <jpeglib.h>
 
@@ -11,14 +13,15 @@ namespace Morvu::assets {
 void writeJpeg(const std::filesystem::path& path, int width, int height, const std::vector<uint8_t>& rgb,
                int quality)
 {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        fatalError(ErrorModule::None, ErrorCode::FileNotCreated, path.c_str());
+    // Compressed into memory, so that the file is written the way every other
+    // writer writes its files.
+    unsigned char* encoded = nullptr;
+    unsigned long encodedSize = 0;
     jpeg_compress_struct compressor{};
     jpeg_error_mgr errors{};
     compressor.err = jpeg_std_error(&errors);
     jpeg_create_compress(&compressor);
-    jpeg_stdio_dest(&compressor, file);
+    jpeg_mem_dest(&compressor, &encoded, &encodedSize);
     compressor.image_width = JDIMENSION(width);
     compressor.image_height = JDIMENSION(height);
     compressor.input_components = 3;
@@ -36,8 +39,8 @@ void writeJpeg(const std::filesystem::path& path, int width, int height, const s
     }
     jpeg_finish_compress(&compressor);
     jpeg_destroy_compress(&compressor);
-    if (std::fclose(file) != 0)
-        fatalError(ErrorModule::None, ErrorCode::FileNotCreated, path.c_str());
+    const std::unique_ptr<unsigned char, decltype(&std::free)> owned(encoded, &std::free);
+    writers::writeFile(std::span<const uint8_t>(owned.get(), size_t(encodedSize)), path);
 }
 
 } // namespace Morvu::assets

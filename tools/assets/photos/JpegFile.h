@@ -7,7 +7,7 @@
 namespace Morvu::assets {
 
 // rgb: width * height * 3 bytes, rows top first. A file that cannot be
-// written is the fatal FileNotCreated error with the path.
+// written throws std::runtime_error (see tools/writers/FileOutput.h).
 void writeJpeg(const std::filesystem::path& path, int width, int height, const std::vector<uint8_t>& rgb,
                int quality);
 

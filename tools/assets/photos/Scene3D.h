@@ -2,29 +2,14 @@
 // A small scene painter for the party photos: a pinhole camera, convex
 // polygons lit per pixel by point lights, flat cut-outs (people, drawn in 2D
 // at their depth), drawn back to front with the coverage rasteriser.
+#include "tools/assets/common/Vec3.h"
 #include "tools/assets/paint/Canvas.h"
 #include "tools/assets/paint/Path.h"
 
-#include <cmath>
 #include <functional>
 #include <vector>
 
 namespace Morvu::assets {
-
-struct Vec3 {
-    float x = 0.0f, y = 0.0f, z = 0.0f;
-};
-
-inline Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline Vec3 operator*(Vec3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
-inline float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-inline Vec3 cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-inline Vec3 normalise(Vec3 v)
-{
-    const float length = std::sqrt(dot(v, v));
-    return length > 1e-9f ? v * (1.0f / length) : Vec3{0, 0, 0};
-}
 
 // World: y up, metres. Camera space: x right, y up, z forward.
 class Camera {

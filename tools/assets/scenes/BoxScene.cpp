@@ -33,7 +33,7 @@ MeshData room()
     return mesh;
 }
 
-V3 gemCentre(float t) { return V3{0.0f, -20.0f + 6.0f * std::sin(2.0f * cycle(t)), 0.0f}; }
+Vec3 gemCentre(float t) { return Vec3{0.0f, -20.0f + 6.0f * std::sin(2.0f * cycle(t)), 0.0f}; }
 
 CameraNode camera()
 {
@@ -41,8 +41,8 @@ CameraNode camera()
     for (int f = 0; f < Frames; ++f) {
         const float t = float(f) / float(Rate);
         const float a = -cycle(t);
-        const V3 eye{250.0f * std::sin(a), 25.0f + 40.0f * std::sin(2.0f * cycle(t)), 250.0f * std::cos(a)};
-        cam.frames.push_back(lookAt(eye, V3{0.0f, -30.0f, 0.0f}));
+        const Vec3 eye{250.0f * std::sin(a), 25.0f + 40.0f * std::sin(2.0f * cycle(t)), 250.0f * std::cos(a)};
+        cam.frames.push_back(lookAt(eye, Vec3{0.0f, -30.0f, 0.0f}));
         cam.fovRadians.push_back(64.0f * Pi / 180.0f);
     }
     return cam;
@@ -78,7 +78,7 @@ SceneDesc boxScene()
                                               [=](float t) {
             const float a = cycle(t) + phase;
             return Pose{rotationY(3.0f * cycle(t) + phase) * rotationX(2.0f * cycle(t)),
-                        V3{150.0f * std::cos(a), heights[i] + 8.0f * std::sin(2.0f * cycle(t) + phase), 150.0f * std::sin(a)}};
+                        Vec3{150.0f * std::cos(a), heights[i] + 8.0f * std::sin(2.0f * cycle(t) + phase), 150.0f * std::sin(a)}};
         }));
     }
     return scene;

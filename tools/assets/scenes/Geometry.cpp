@@ -32,9 +32,9 @@ void MeshData::append(const MeshData& other)
         uvFaces.push_back({f[0] + uvBase, f[1] + uvBase, f[2] + uvBase});
 }
 
-void MeshData::transform(const M3& rotation, V3 offset)
+void MeshData::transform(const M3& rotation, Vec3 offset)
 {
-    for (V3& v : vertices)
+    for (Vec3& v : vertices)
         v = rotation * v + offset;
 }
 
@@ -46,7 +46,7 @@ void MeshData::flip()
         std::swap(f[1], f[2]);
 }
 
-MeshData gridSurface(int columns, int rows, bool wrapS, bool wrapT, const std::function<V3(float, float)>& f,
+MeshData gridSurface(int columns, int rows, bool wrapS, bool wrapT, const std::function<Vec3(float, float)>& f,
                      float uRepeat, float vRepeat)
 {
     MeshData mesh;
@@ -80,39 +80,39 @@ MeshData torus(float ring, float tube, int segments, int sides, float uRepeat)
     return gridSurface(segments, sides, true, true, [=](float s, float t) {
         const float a = -2.0f * Pi * s, b = 2.0f * Pi * t;
         const float r = ring + tube * std::cos(b);
-        return V3{r * std::cos(a), tube * std::sin(b), r * std::sin(a)};
+        return Vec3{r * std::cos(a), tube * std::sin(b), r * std::sin(a)};
     }, uRepeat, 1.0f);
 }
 
-MeshData sweepTube(const std::function<V3(float)>& curve, float radius, int segments, int sides, float uRepeat)
+MeshData sweepTube(const std::function<Vec3(float)>& curve, float radius, int segments, int sides, float uRepeat)
 {
     // Frames along the curve by parallel transport, with the twist that
     // builds up over the loop spread evenly so the tube closes.
-    std::vector<V3> points, tangents, normals;
+    std::vector<Vec3> points, tangents, normals;
     for (int i = 0; i < segments; ++i) {
         const float s = float(i) / float(segments), e = 0.5f / float(segments);
         points.push_back(curve(s));
-        tangents.push_back(normalize(curve(s + e) - curve(s - e)));
+        tangents.push_back(normalise(curve(s + e) - curve(s - e)));
     }
-    V3 n = std::fabs(tangents[0].y) < 0.9f ? V3{0, 1, 0} : V3{1, 0, 0};
-    n = normalize(n - tangents[0] * dot(n, tangents[0]));
+    Vec3 n = std::fabs(tangents[0].y) < 0.9f ? Vec3{0, 1, 0} : Vec3{1, 0, 0};
+    n = normalise(n - tangents[0] * dot(n, tangents[0]));
     for (int i = 0; i < segments; ++i) {
         if (i > 0)
-            n = normalize(n - tangents[size_t(i)] * dot(n, tangents[size_t(i)]));
+            n = normalise(n - tangents[size_t(i)] * dot(n, tangents[size_t(i)]));
         normals.push_back(n);
     }
     // Twist left over after one loop.
-    V3 end = normalize(n - tangents[0] * dot(n, tangents[0]));
-    const V3 b0 = cross(tangents[0], normals[0]);
+    Vec3 end = normalise(n - tangents[0] * dot(n, tangents[0]));
+    const Vec3 b0 = cross(tangents[0], normals[0]);
     const float twist = std::atan2(dot(end, b0), dot(end, normals[0]));
     return gridSurface(segments, sides, true, true, [&](float s, float t) {
         const int i = int(std::lround(s * float(segments))) % segments;
-        const V3 tg = tangents[size_t(i)];
+        const Vec3 tg = tangents[size_t(i)];
         const float correction = -twist * float(i) / float(segments);
-        const V3 nn = normals[size_t(i)], bb = cross(tg, nn);
+        const Vec3 nn = normals[size_t(i)], bb = cross(tg, nn);
         const float a = 2.0f * Pi * t + correction;
         // Around the tube so that ds x dt points away from the curve.
-        const V3 dir = nn * std::cos(a) + bb * -std::sin(a);
+        const Vec3 dir = nn * std::cos(a) + bb * -std::sin(a);
         return points[size_t(i)] + dir * radius;
     }, uRepeat, 1.0f);
 }
@@ -122,7 +122,7 @@ MeshData torusArc(float ring, float tube, float a0, float a1, int segments, int 
     MeshData mesh = gridSurface(segments, sides, false, true, [=](float s, float t) {
         const float a = a0 + (a1 - a0) * s, b = 2.0f * Pi * t;
         const float r = ring + tube * std::cos(b);
-        return V3{r * std::cos(a), r * std::sin(a), tube * std::sin(b)};
+        return Vec3{r * std::cos(a), r * std::sin(a), tube * std::sin(b)};
     });
     // Caps: a fan at each end.
     for (int end = 0; end < 2; ++end) {
@@ -148,13 +148,13 @@ MeshData torusArc(float ring, float tube, float a0, float a1, int segments, int 
     return mesh;
 }
 
-MeshData box(V3 h)
+MeshData box(Vec3 h)
 {
     MeshData mesh;
     // Each face: a corner and two edges (u to the right, v downwards seen
     // from outside), so the outward normal is v x u... built as quads.
     struct Face {
-        V3 origin, u, v;
+        Vec3 origin, u, v;
     };
     const Face faces[6] = {
         {{-h.x, h.y, h.z}, {2 * h.x, 0, 0}, {0, -2 * h.y, 0}},   // front (+z)
@@ -188,7 +188,7 @@ MeshData cylinder(float radius, float y0, float y1, int segments)
 {
     MeshData mesh = gridSurface(segments, 1, true, false, [=](float s, float t) {
         const float a = -2.0f * Pi * s;
-        return V3{radius * std::sin(a), y1 + (y0 - y1) * t, radius * std::cos(a)};
+        return Vec3{radius * std::sin(a), y1 + (y0 - y1) * t, radius * std::cos(a)};
     });
     for (int end = 0; end < 2; ++end) {
         const float y = end == 0 ? y1 : y0;
@@ -209,14 +209,14 @@ MeshData cylinder(float radius, float y0, float y1, int segments)
 MeshData icosphere(float radius, int levels)
 {
     const float t = (1.0f + std::sqrt(5.0f)) * 0.5f;
-    std::vector<V3> v = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
+    std::vector<Vec3> v = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
                          {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
     std::vector<std::array<uint32_t, 3>> f = {
         {0, 11, 5}, {0, 5, 1}, {0, 1, 7}, {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
         {11, 10, 2}, {10, 7, 6}, {7, 1, 8}, {3, 9, 4}, {3, 4, 2}, {3, 2, 6}, {3, 6, 8},
         {3, 8, 9}, {4, 9, 5}, {2, 4, 11}, {6, 2, 10}, {8, 6, 7}, {9, 8, 1}};
-    for (V3& p : v)
-        p = normalize(p);
+    for (Vec3& p : v)
+        p = normalise(p);
     for (int level = 0; level < levels; ++level) {
         std::map<std::pair<uint32_t, uint32_t>, uint32_t> middle;
         auto mid = [&](uint32_t a, uint32_t b) {
@@ -224,7 +224,7 @@ MeshData icosphere(float radius, int levels)
             const auto it = middle.find(key);
             if (it != middle.end())
                 return it->second;
-            v.push_back(normalize((v[a] + v[b]) * 0.5f));
+            v.push_back(normalise((v[a] + v[b]) * 0.5f));
             return middle[key] = uint32_t(v.size() - 1);
         };
         std::vector<std::array<uint32_t, 3>> next;
@@ -238,7 +238,7 @@ MeshData icosphere(float radius, int levels)
         f = std::move(next);
     }
     MeshData mesh;
-    for (const V3& p : v)
+    for (const Vec3& p : v)
         mesh.vertices.push_back(p * radius);
     mesh.faces = f;
     return mesh;

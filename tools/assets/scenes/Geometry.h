@@ -1,7 +1,9 @@
 #pragma once
-// Mesh geometry for the intro's scenes: small vector maths, triangle meshes
+// Mesh geometry for the intro's scenes: a 3x3 matrix, triangle meshes
 // with texture coordinates, and the shapes the scenes are built from. Faces
 // wind counter-clockwise seen from outside (the right-hand normal points out).
+#include "tools/assets/common/Vec3.h"
+
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -10,21 +12,10 @@
 
 namespace Morvu::assets {
 
-struct V3 {
-    float x = 0.0f, y = 0.0f, z = 0.0f;
-};
-inline V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline V3 operator*(V3 a, float k) { return {a.x * k, a.y * k, a.z * k}; }
-inline float dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-inline V3 cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-inline float length(V3 a) { return std::sqrt(dot(a, a)); }
-inline V3 normalize(V3 a) { return a * (1.0f / length(a)); }
-
 // 3x3 matrix by rows.
 struct M3 {
     std::array<float, 9> m{1, 0, 0, 0, 1, 0, 0, 0, 1};
-    V3 operator*(V3 v) const
+    Vec3 operator*(Vec3 v) const
     {
         return {m[0] * v.x + m[1] * v.y + m[2] * v.z, m[3] * v.x + m[4] * v.y + m[5] * v.z,
                 m[6] * v.x + m[7] * v.y + m[8] * v.z};
@@ -46,7 +37,7 @@ M3 rotationZ(float angle);
 inline constexpr float Pi = 3.14159265f;
 
 struct MeshData {
-    std::vector<V3> vertices;
+    std::vector<Vec3> vertices;
     std::vector<std::array<uint32_t, 3>> faces;
     std::vector<std::array<float, 2>> uvs; // empty: no texture coordinates
     std::vector<std::array<uint32_t, 3>> uvFaces;
@@ -54,7 +45,7 @@ struct MeshData {
     // Appends another mesh (both with or both without texture coordinates).
     void append(const MeshData& other);
     // v := rotation * v + offset for every vertex.
-    void transform(const M3& rotation, V3 offset);
+    void transform(const M3& rotation, Vec3 offset);
     // Turns every face around (for shapes seen from inside).
     void flip();
 };
@@ -64,18 +55,18 @@ struct MeshData {
 // direction (the seam vertices are shared for positions but texture
 // coordinates run on to s or t = 1). Texture coordinates are
 // (s * uRepeat, t * vRepeat).
-MeshData gridSurface(int columns, int rows, bool wrapS, bool wrapT, const std::function<V3(float, float)>& f,
+MeshData gridSurface(int columns, int rows, bool wrapS, bool wrapT, const std::function<Vec3(float, float)>& f,
                      float uRepeat = 1.0f, float vRepeat = 1.0f);
 // Torus around the y axis: ring radius, tube radius.
 MeshData torus(float ring, float tube, int segments, int sides, float uRepeat = 1.0f);
 // A tube of `radius` swept along a closed curve c(s), s in 0..1.
-MeshData sweepTube(const std::function<V3(float)>& curve, float radius, int segments, int sides, float uRepeat = 1.0f);
+MeshData sweepTube(const std::function<Vec3(float)>& curve, float radius, int segments, int sides, float uRepeat = 1.0f);
 // An arc of a torus in the xy plane (around the z axis) from angle a0 to a1,
 // with closed round ends.
 MeshData torusArc(float ring, float tube, float a0, float a1, int segments, int sides);
 // Axis-aligned box centred on the origin; every face maps the whole texture,
 // upright on the side faces.
-MeshData box(V3 half);
+MeshData box(Vec3 half);
 // Cylinder along y from y0 to y1 with caps; u runs around, v down the side;
 // the caps take one texel each (v near 0 on top, near 1 below).
 MeshData cylinder(float radius, float y0, float y1, int segments);

@@ -17,12 +17,12 @@ constexpr int Frames = 360; // 7.2 s: the opening ends at 7 s
 
 enum Material { Chrome, Gyro, Faceted, Dust };
 
-V3 knotCurve(float s)
+Vec3 knotCurve(float s)
 {
     // A (2, 3) torus knot.
     const float a = 2.0f * Pi * s;
     const float r = 2.0f + std::cos(3.0f * a);
-    return V3{r * std::cos(2.0f * a), r * std::sin(2.0f * a), -std::sin(3.0f * a)} * 22.0f;
+    return Vec3{r * std::cos(2.0f * a), r * std::sin(2.0f * a), -std::sin(3.0f * a)} * 22.0f;
 }
 
 M3 outerRing(float t) { return rotationY(0.45f * t + 0.3f) * rotationX(1.15f); }
@@ -38,7 +38,7 @@ MeshData dust()
         const float z = random.range(-1.0f, 1.0f), a = random.range(0.0f, 2.0f * Pi);
         const float r = random.range(800.0f, 1400.0f), xy = std::sqrt(1.0f - z * z);
         MeshData speck = octahedron(random.range(2.5f, 4.0f));
-        speck.transform(rotationY(a) * rotationX(z), V3{xy * std::cos(a), z * 0.6f, xy * std::sin(a)} * r);
+        speck.transform(rotationY(a) * rotationX(z), Vec3{xy * std::cos(a), z * 0.6f, xy * std::sin(a)} * r);
         all.append(speck);
     }
     return all;
@@ -53,12 +53,12 @@ CameraNode camera()
         const float azimuth = -1.35f + 1.95f * e;
         const float distance = 720.0f - 300.0f * e;
         const float height = 260.0f - 170.0f * e;
-        const V3 eye{distance * std::sin(azimuth), height, distance * std::cos(azimuth)};
+        const Vec3 eye{distance * std::sin(azimuth), height, distance * std::cos(azimuth)};
         // Aim a little to the right of the piece so it sits left of centre,
         // away from the logo in the lower right.
-        const V3 toCentre = normalize(V3{} - eye);
-        const V3 right = normalize(cross(toCentre, V3{0, 1, 0}));
-        const V3 target = right * (0.17f * distance) + V3{0, -0.07f * distance, 0};
+        const Vec3 toCentre = normalise(Vec3{} - eye);
+        const Vec3 right = normalise(cross(toCentre, Vec3{0, 1, 0}));
+        const Vec3 target = right * (0.17f * distance) + Vec3{0, -0.07f * distance, 0};
         cam.frames.push_back(lookAt(eye, target));
         cam.fovRadians.push_back((54.0f - 4.0f * e) * Pi / 180.0f);
     }
@@ -93,7 +93,7 @@ SceneDesc openingScene()
         scene.nodes.emplace_back(animatedMesh("Satellite0" + std::to_string(i + 1), 4, Faceted, octahedron(7.0f), Frames, Rate,
                                               [=](float t) {
             const float a = phase + 0.7f * t;
-            const V3 orbit = rotationX(tilt) * V3{128.0f * std::cos(a), 0.0f, 128.0f * std::sin(a)};
+            const Vec3 orbit = rotationX(tilt) * Vec3{128.0f * std::cos(a), 0.0f, 128.0f * std::sin(a)};
             return Pose{rotationY(2.0f * t + phase) * rotationX(1.3f * t), orbit};
         }));
     }

@@ -9,7 +9,7 @@ writers::SceneMesh toMesh(const MeshNode& node)
     mesh.name = node.name;
     mesh.level = node.level;
     mesh.materialIndex = node.material;
-    for (const V3& v : node.mesh.vertices)
+    for (const Vec3& v : node.mesh.vertices)
         mesh.vertices.emplace_back(v.x, v.y, v.z);
     mesh.faces = node.mesh.faces;
     mesh.textureVertices = node.mesh.uvs;

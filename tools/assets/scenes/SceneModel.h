@@ -29,10 +29,10 @@ struct MaterialDesc {
 
 // A 3x4 placement [A | p] by rows, in scene axes.
 using Placement = std::array<float, 12>;
-Placement placement(const M3& rotation, V3 position);
+Placement placement(const M3& rotation, Vec3 position);
 // A camera at `eye` looking at `target`: its axes (x right, y up, z back
 // towards the eye) and position.
-Placement lookAt(V3 eye, V3 target, V3 up = {0, 1, 0});
+Placement lookAt(Vec3 eye, Vec3 target, Vec3 up = {0, 1, 0});
 
 struct MeshNode {
     std::string name;
@@ -61,7 +61,7 @@ struct SceneDesc {
 // where the mesh stands at frame 0.
 struct Pose {
     M3 rotation;
-    V3 position;
+    Vec3 position;
 };
 template <class PoseAt>
 MeshNode animatedMesh(std::string name, int level, int material, MeshData local, int frames, int frameRate, PoseAt pose)

@@ -40,18 +40,18 @@ MeshData frame()
         float d = (s - std::floor(s)) * total;
         // Counter-clockwise from the middle of the bottom edge.
         const float legs[8] = {straightX * 0.5f, arc, straightY, arc, straightX, arc, straightY, arc};
-        const V3 corners[4] = {{hx - r, -hy + r, 0}, {hx - r, hy - r, 0}, {-hx + r, hy - r, 0}, {-hx + r, -hy + r, 0}};
-        V3 p{0, -hy, 0};
+        const Vec3 corners[4] = {{hx - r, -hy + r, 0}, {hx - r, hy - r, 0}, {-hx + r, hy - r, 0}, {-hx + r, -hy + r, 0}};
+        Vec3 p{0, -hy, 0};
         for (int k = 0; k < 9; ++k) {
             const float leg = k == 8 ? straightX * 0.5f : legs[k];
             const float step = std::min(d, leg);
             if (k % 2 == 0) {
-                const V3 dir[4] = {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}};
+                const Vec3 dir[4] = {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}};
                 p = p + dir[(k / 2) % 4] * step;
             } else {
                 const int c = k / 2;
                 const float a = -0.5f * Pi + float(c) * 0.5f * Pi + step / r;
-                p = corners[c] + V3{r * std::cos(a), r * std::sin(a), 0};
+                p = corners[c] + Vec3{r * std::cos(a), r * std::sin(a), 0};
             }
             d -= step;
             if (d <= 0.0f)
@@ -65,19 +65,19 @@ MeshData frame()
 Pose swing(float t)
 {
     return Pose{rotationY(0.32f * std::sin(cycle(t))) * rotationX(0.06f * std::sin(2.0f * cycle(t))),
-                V3{0.0f, 3.0f * std::sin(cycle(t) + 1.0f), 0.0f}};
+                Vec3{0.0f, 3.0f * std::sin(cycle(t) + 1.0f), 0.0f}};
 }
 
 // The emblem's parts sit behind the board, up and to the left.
-const V3 EmblemCentre{-66.0f, 30.0f, -70.0f};
+const Vec3 EmblemCentre{-66.0f, 30.0f, -70.0f};
 
 CameraNode camera()
 {
     CameraNode cam{"Camera01", 1, {}, {}};
     for (int f = 0; f < Frames; ++f) {
         const float t = float(f) / float(Rate);
-        const V3 eye{20.0f * std::sin(cycle(t)), 12.0f + 5.0f * std::sin(2.0f * cycle(t)), 262.0f};
-        cam.frames.push_back(lookAt(eye, V3{-14.0f, -4.0f, 0.0f}));
+        const Vec3 eye{20.0f * std::sin(cycle(t)), 12.0f + 5.0f * std::sin(2.0f * cycle(t)), 262.0f};
+        cam.frames.push_back(lookAt(eye, Vec3{-14.0f, -4.0f, 0.0f}));
         cam.fovRadians.push_back(52.0f * Pi / 180.0f);
     }
     return cam;

@@ -16,7 +16,7 @@ namespace {
 // in direction r (eye space: x right, y up, z towards the viewer), as the
 // renderer looks it up from the reflected view vector. Texels outside the
 // disc repeat the rim so that no seam shows.
-Image sphereMap(const std::function<Rgb(V3)>& environment)
+Image sphereMap(const std::function<Rgb(Vec3)>& environment)
 {
     constexpr int Size = 256;
     Image img(Size, Size);
@@ -30,19 +30,19 @@ Image sphereMap(const std::function<Rgb(V3)>& environment)
                 x *= k, y *= k;
             }
             const float nz = std::sqrt(std::max(0.0f, 1.0f - x * x - y * y));
-            const V3 r{2.0f * nz * x, 2.0f * nz * y, 2.0f * nz * nz - 1.0f};
+            const Vec3 r{2.0f * nz * x, 2.0f * nz * y, 2.0f * nz * nz - 1.0f};
             img.at(i, j) = environment(r);
         }
     return img;
 }
 
 // A soft round light in direction `dir`.
-float softbox(V3 r, V3 dir, float size)
+float softbox(Vec3 r, Vec3 dir, float size)
 {
-    return smoothstep(std::cos(size * 1.4f), std::cos(size), dot(r, normalize(dir)));
+    return smoothstep(std::cos(size * 1.4f), std::cos(size), dot(r, normalise(dir)));
 }
 
-Rgb darkStudio(V3 r)
+Rgb darkStudio(Vec3 r)
 {
     const float y = r.y;
     Rgb c = y > 0.0f ? mix(theme::Mist * 0.85f, theme::Steel * 0.6f, smoothstep(0.0f, 0.9f, y))
@@ -54,7 +54,7 @@ Rgb darkStudio(V3 r)
     return c;
 }
 
-Rgb lightStudio(V3 r)
+Rgb lightStudio(Vec3 r)
 {
     const float y = r.y;
     Rgb c = y > 0.0f ? mix(theme::Mist, theme::Ice, smoothstep(0.0f, 0.7f, y))
@@ -65,7 +65,7 @@ Rgb lightStudio(V3 r)
     return c;
 }
 
-Rgb jewel(V3 r)
+Rgb jewel(Vec3 r)
 {
     const float y = r.y;
     Rgb c = y > 0.0f ? mix(theme::Amber, mix(theme::Amber, theme::Ice, 0.6f), smoothstep(0.1f, 0.9f, y))
@@ -214,10 +214,10 @@ void paintPedestal(Bitmap& out)
     toBitmap(img, out);
 }
 
-void paintEnv(Bitmap& out, Rgb (*environment)(V3)) { toBitmap(sphereMap(environment), out); }
+void paintEnv(Bitmap& out, Rgb (*environment)(Vec3)) { toBitmap(sphereMap(environment), out); }
 
 // The same with an opaque alpha channel (a 32-bit picture).
-void paintEnv32(Bitmap& out, Rgb (*environment)(V3))
+void paintEnv32(Bitmap& out, Rgb (*environment)(Vec3))
 {
     const Image img = sphereMap(environment);
     toBitmap(img, Mask(img.width, img.height, 1.0f), out);
