@@ -30,14 +30,15 @@ std::string frameName(int64_t n)
 
 // --- a short capture, twice ---------------------------------------------------------------
 
-// 2 s of the main section at 30 frames a second, scale 1, every output.
+// Two seconds of the main section at 30 frames a second, scale 1, every output.
 class ShortCaptureTest : public ::testing::Test {
 protected:
-    static constexpr int64_t First = 630, End = 690; // 21000 and 23000 ms
+    // 21000 to 23010 ms: 61 frames, 2033.3 ms, not a whole millisecond
+    static constexpr int64_t First = 630, End = 691;
 
     static std::vector<std::string> argsInto(const TempFolder& folder)
     {
-        return {"--fps", "30", "--keys", "0:Space", "--start", "21000", "--end", "23000", "--scale", "1",
+        return {"--fps", "30", "--keys", "0:Space", "--start", "21000", "--end", "23010", "--scale", "1",
                 "--video", folder / "a.mp4", "--frames", folder / "f", "--wav", folder / "a.wav", "--quiet"};
     }
 
@@ -102,7 +103,7 @@ TEST_F(ShortCaptureTest, VideoReadsBackWithItsFramesDurationSizeAndSound)
     EXPECT_EQ(video.width, 640);
     EXPECT_EQ(video.height, 480);
     EXPECT_EQ(video.videoPackets, End - First);
-    EXPECT_DOUBLE_EQ(video.videoSeconds, 2.0);
+    EXPECT_NEAR(video.videoSeconds, double(End - First) / 30, 1e-9);
     EXPECT_EQ(video.audioSamples, readWav(*first_ / "a.wav").frames()) << "the same sound as the WAV file";
 }
 

@@ -18,6 +18,7 @@ void installInterruptHandlers()
 {
     struct sigaction action {};
     action.sa_handler = noteInterrupt;
+    action.sa_flags = SA_RESTART; // writes in progress complete
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);

@@ -10,6 +10,7 @@ extern "C" {
 }
 
 #include <chrono>
+#include <cstring>
 #include <vector>
 
 namespace Morvu::capture {
@@ -150,7 +151,15 @@ void VideoFile::State::open()
     const int opened = avio_open(&format->pb, settings.path.c_str(), AVIO_FLAG_WRITE);
     if (opened < 0)
         fail("cannot create the file", opened);
-    check(avformat_write_header(format, nullptr), "cannot write the header");
+    // MP4 states its tracks' lengths in the movie's time units, milliseconds
+    // unless told otherwise, which would cut the sound to a whole
+    // millisecond; in samples it ends exactly where the capture ends.
+    AVDictionary* muxing = nullptr;
+    if (std::strcmp(format->oformat->name, "mp4") == 0)
+        av_dict_set(&muxing, "movie_timescale", std::to_string(SampleRate).c_str(), 0);
+    const int written = avformat_write_header(format, &muxing);
+    av_dict_free(&muxing);
+    check(written, "cannot write the header");
     headerWritten = true;
 }
 
