@@ -207,7 +207,8 @@ void CaptureRun::summarise() const
         {"drawing", drawingSeconds_},      {"sound mixing", mixingSeconds_},
         {"PNG scaling", work.scaling},     {"PNG writing", work.png},
         {"video scaling and colour conversion", work.conversion},
-        {"encoding", work.encoding},       {"WAV writing", work.wav},
+        {"H.264 encoding", work.h264},     {"AAC encoding", work.aac},
+        {"WAV writing", work.wav},
     };
     for (const auto& [name, partSeconds] : parts) {
         if (partSeconds < 0.05 && std::string(name) != "drawing")

@@ -165,8 +165,10 @@ void CaptureOutputs::abandon()
 WorkSeconds CaptureOutputs::work() const
 {
     WorkSeconds work = work_;
-    if (video_)
-        work.encoding = video_->encodingSeconds();
+    if (video_) {
+        work.h264 = video_->pictureEncodingSeconds();
+        work.aac = video_->soundEncodingSeconds();
+    }
     return work;
 }
 

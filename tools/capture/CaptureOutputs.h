@@ -23,7 +23,8 @@ struct WorkSeconds {
     double scaling = 0;    // to RGB for PNG
     double conversion = 0; // to scaled Y, Cb, Cr for the video
     double png = 0;        // PNG encoding and writing
-    double encoding = 0;   // H.264 and AAC encoding and muxing
+    double h264 = 0;       // H.264 encoding and writing
+    double aac = 0;        // AAC encoding and writing
     double wav = 0;
 };
 

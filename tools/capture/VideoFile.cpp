@@ -45,7 +45,7 @@ struct VideoFile::State {
     int64_t frames = 0;
     int64_t samples = 0;
     std::vector<int16_t> pendingSound; // interleaved, less than one AAC frame
-    double encodingSeconds = 0;
+    double pictureSeconds = 0, soundSeconds = 0; // encoding and muxing
 
     [[noreturn]] void fail(const std::string& what, int error) const
     {
@@ -178,7 +178,8 @@ void VideoFile::State::encode(AVCodecContext* codec, AVStream* stream, AVFrame* 
         packet->stream_index = stream->index;
         check(av_interleaved_write_frame(format, packet), "cannot write");
     }
-    encodingSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    (codec == video ? pictureSeconds : soundSeconds) +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 
 }
 
@@ -274,9 +275,14 @@ const std::string& VideoFile::path() const
     return state_->settings.path;
 }
 
-double VideoFile::encodingSeconds() const
+double VideoFile::pictureEncodingSeconds() const
 {
-    return state_->encodingSeconds;
+    return state_->pictureSeconds;
+}
+
+double VideoFile::soundEncodingSeconds() const
+{
+    return state_->soundSeconds;
 }
 
 } // namespace Morvu::capture

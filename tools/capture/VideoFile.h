@@ -43,8 +43,9 @@ public:
     void finish();
 
     const std::string& path() const;
-    // Seconds spent in the encoders and the muxer so far.
-    double encodingSeconds() const;
+    // Seconds spent in each encoder, with the writing of its packets, so far.
+    double pictureEncodingSeconds() const;
+    double soundEncodingSeconds() const;
 
 private:
     struct State;
