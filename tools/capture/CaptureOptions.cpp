@@ -88,16 +88,16 @@ int64_t timeOption(const std::string& name, const std::string& value)
 
 // One option: its name, the value's name in the help (empty: no value), the
 // help line, and what it does to the options.
-struct OptionSpec {
+struct OptionEntry {
     const char* name;
     const char* value;
     const char* help;
     std::function<void(CaptureOptions& o, const std::string& value)> apply;
 };
 
-const std::vector<OptionSpec>& optionSpecs()
+const std::vector<OptionEntry>& optionTable()
 {
-    static const std::vector<OptionSpec> specs = {
+    static const std::vector<OptionEntry> table = {
         {"fps", "N[/D]", "frames a second, N or the fraction N/D (default 60; 60000/1001 works)",
          [](CaptureOptions& o, const std::string& v) { o.fps = parseFrameRate(v); }},
         {"video", "FILE", "encode to FILE (.mp4 or .mkv): H.264 with the music as AAC",
@@ -155,7 +155,7 @@ const std::vector<OptionSpec>& optionSpecs()
         {"help", "", "print this help",
          [](CaptureOptions& o, const std::string&) { o.help = true; }},
     };
-    return specs;
+    return table;
 }
 
 void checkCombination(const CaptureOptions& o)
@@ -228,11 +228,11 @@ CaptureOptions parseOptions(const std::vector<std::string>& args)
             fail("unexpected argument '" + arg + "'");
         const size_t equals = arg.find('=');
         const std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-        const auto spec = std::find_if(optionSpecs().begin(), optionSpecs().end(),
-                                       [&](const OptionSpec& s) { return name == s.name; });
-        if (spec == optionSpecs().end())
+        const auto entry = std::find_if(optionTable().begin(), optionTable().end(),
+                                       [&](const OptionEntry& s) { return name == s.name; });
+        if (entry == optionTable().end())
             fail("unknown option '--" + name + "'");
-        const bool takesValue = *spec->value != '\0';
+        const bool takesValue = *entry->value != '\0';
         std::string value;
         if (equals != std::string::npos) {
             if (!takesValue)
@@ -240,10 +240,10 @@ CaptureOptions parseOptions(const std::vector<std::string>& args)
             value = arg.substr(equals + 1);
         } else if (takesValue) {
             if (i + 1 >= args.size())
-                fail("--" + name + " needs a value (" + spec->value + ")");
+                fail("--" + name + " needs a value (" + entry->value + ")");
             value = args[++i];
         }
-        spec->apply(options, value);
+        entry->apply(options, value);
     }
     checkCombination(options);
     return options;
@@ -259,7 +259,7 @@ std::string helpText()
         "for 3 s, scrolls the longest caption to its end and back, then Escape; the closing page plays\n"
         "out and the capture ends with the intro. Ctrl+C ends a capture cleanly (exit status 130).\n\n"
         "Options:\n";
-    for (const OptionSpec& s : optionSpecs()) {
+    for (const OptionEntry& s : optionTable()) {
         std::string left = std::string("  --") + s.name + (*s.value ? std::string(" ") + s.value : "");
         left.resize(std::max<size_t>(left.size() + 2, 24), ' ');
         std::string help = s.help;
