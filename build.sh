@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 
 PACKAGES=(build-essential cmake pkg-config clang googletest libgtest-dev libgmock-dev libbenchmark-dev
           libsdl2-dev libopenmpt-dev libjpeg62-turbo-dev libpng-dev libfreetype-dev fonts-dejavu-core
-          xvfb xauth xdotool imagemagick ccache)
+          libavformat-dev libavcodec-dev libavutil-dev libswscale-dev xvfb xauth xdotool imagemagick ccache)
 
 install_missing() {
     local missing=()

@@ -7,6 +7,12 @@
 #include <memory>
 
 namespace Morvu {
+namespace {
+
+// Thrown past the intro to end a run that its driver stopped.
+struct RunStopped {};
+
+} // namespace
 
 OffscreenIntro::OffscreenIntro(Options options) : options_(std::move(options)), keySent_(options_.keys.size(), false)
 {
@@ -16,6 +22,7 @@ OffscreenIntro::~OffscreenIntro()
 {
     platform::useWindowConsole();
     platform::useSoundCapture("");
+    platform::useSoundTap({});
     platform::forceDefaultSoundDeviceFailure(false);
     platform::useRealCounter();
 }
@@ -24,6 +31,8 @@ void OffscreenIntro::run()
 {
     platform::useVirtualCounter(options_.frequency, 0);
     now_ = 0;
+    stopRequested_ = false;
+    platform::useSoundTap(options_.soundTap);
     if (options_.wavPath.empty())
         platform::forceDefaultSoundDeviceFailure(true); // the silent device stands in
     else
@@ -31,7 +40,11 @@ void OffscreenIntro::run()
 
     platform::OffscreenOptions console;
     console.observer = [this](const platform::ConsoleFrame& pixels) { frameShown(pixels); };
-    console.keySource = [this](std::vector<int32_t>& codes) { dueKeys(codes); };
+    console.keySource = [this](std::vector<int32_t>& codes) {
+        dueKeys(codes);
+        if (options_.keySource)
+            options_.keySource(codes);
+    };
     platform::useOffscreenConsole(console);
 
     auto sections = [this](IntroApp& app, MusicHandle& music) -> std::unique_ptr<IntroSections> {
@@ -50,7 +63,10 @@ void OffscreenIntro::run()
             self.timeline_ = nullptr;
         }
     } forget{*this};
-    app.run();
+    try {
+        app.run();
+    } catch (const RunStopped&) {
+    }
 }
 
 void OffscreenIntro::stageReached(IntroStage stage)
@@ -74,6 +90,8 @@ void OffscreenIntro::frameShown(const platform::ConsoleFrame& pixels)
                            stage_};
     if (options_.onFrame)
         options_.onFrame(frame);
+    if (stopRequested_)
+        throw RunStopped{};
     const int64_t ticks = options_.step ? options_.step(frame) : 1;
     platform::advanceVirtualCounter(ticks);
     now_ += ticks;

@@ -5,6 +5,7 @@
 // clock or on the music's. Tests, benchmarks and the capture tool drive the
 // intro through this one class.
 #include "app/IntroApp.h"
+#include "platform/Bass.h"
 #include "platform/DisplayConsole.h"
 
 #include <cstdint>
@@ -42,6 +43,10 @@ public:
         // Ticks the clock moves on after the frame: by default one.
         std::function<int64_t(const IntroFrame& frame)> step;
         std::vector<TimedKey> keys;
+        // Asked whenever the intro looks for keys, after the timed ones:
+        // appends the codes of presses due now (a driver that steers by what
+        // it sees). It may be asked several times a frame.
+        std::function<void(std::vector<int32_t>& codes)> keySource;
         // Called for every frame before the clock moves on.
         std::function<void(const IntroFrame& frame)> onFrame;
         // Called when a stage is reached, with the frame count so far.
@@ -49,6 +54,9 @@ public:
         // The music is rendered into this WAV file in step with the clock;
         // empty: it plays on the silent device.
         std::string wavPath;
+        // Receives the music's samples as the device renders them (see
+        // platform::useSoundTap); with or without a WAV file.
+        platform::SoundTap soundTap;
     };
 
     explicit OffscreenIntro(Options options);
@@ -56,9 +64,14 @@ public:
     OffscreenIntro(const OffscreenIntro&) = delete;
     OffscreenIntro& operator=(const OffscreenIntro&) = delete;
 
-    // Plays the whole intro; returns when it is over. A console error passes
-    // through as platform::DynamicError.
+    // Plays the whole intro; returns when it is over or stopped. A console
+    // error passes through as platform::DynamicError.
     void run();
+    // From onFrame: the run ends with this frame, without moving the clock
+    // on. It unwinds like a console error: the intro's objects and the sound
+    // library are released, and the sound device renders up to this frame's
+    // time as it closes.
+    void requestStop() { stopRequested_ = true; }
 
     // While running: the intro's timeline (null before its sections load).
     const IntroTimeline* timeline() const { return timeline_; }
@@ -88,6 +101,7 @@ private:
     int64_t now_ = 0; // the virtual counter, kept here too
     int64_t musicStartFrame_ = -1;
     int64_t musicStartTicks_ = -1;
+    bool stopRequested_ = false;
 };
 
 } // namespace Morvu

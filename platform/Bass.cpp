@@ -12,6 +12,7 @@ namespace {
 struct SoundState {
     std::unique_ptr<SoundDevice> device; // null until BASS_Init
     std::string capturePath;
+    SoundTap tap;
     bool failDefaultDevice = false;
 };
 
@@ -51,9 +52,9 @@ int32_t BASS_Init(int32_t device, uint32_t frequency, uint32_t /*flags*/, void* 
         return 0;
     const int32_t rate = int32_t(frequency);
     if (device == BASS_SILENT_DEVICE)
-        s.device = openClockedDevice(rate, "");
+        s.device = openClockedDevice(rate, "", s.tap);
     else if (device == BASS_DEFAULT_DEVICE && !s.failDefaultDevice)
-        s.device = s.capturePath.empty() ? openOutputDevice(rate) : openClockedDevice(rate, s.capturePath);
+        s.device = s.capturePath.empty() ? openOutputDevice(rate) : openClockedDevice(rate, s.capturePath, s.tap);
     return s.device ? 1 : 0;
 }
 
@@ -144,6 +145,11 @@ int32_t BASS_MusicFree(uint32_t handle)
 void useSoundCapture(const std::string& wavPath)
 {
     sound().capturePath = wavPath;
+}
+
+void useSoundTap(SoundTap tap)
+{
+    sound().tap = std::move(tap);
 }
 
 void syncSoundToClock()

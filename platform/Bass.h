@@ -2,7 +2,9 @@
 // The sound library: module music played through the default audio output, a
 // silent device or a capture into a WAV file. Every call returns 0 when it
 // cannot work; the other results are documented per call.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -47,6 +49,14 @@ inline constexpr int32_t BASS_MUSIC_LOOP = 4;
 // so a virtual counter gives the same file on every run. An empty path goes
 // back to the audio output.
 void useSoundCapture(const std::string& wavPath);
+// Receives every sample frame a clocked device (silent or capture) renders,
+// in order, as it renders them: interleaved stereo, 16 bits. It is called on
+// the program's thread from within the sound calls and syncSoundToClock, also
+// while a device closes, so it must not throw.
+using SoundTap = std::function<void(const int16_t* interleavedStereo, size_t frames)>;
+// Devices opened from now on hand their samples to `tap`; an empty function
+// removes it.
+void useSoundTap(SoundTap tap);
 // Renders the silent or capture device up to the counter's present time.
 // Every sound call does this first; a capture driver may call it per frame.
 void syncSoundToClock();

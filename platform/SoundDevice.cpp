@@ -125,8 +125,8 @@ private:
 // the time passing, so a capture stays in step with the clock.
 class ClockedDevice final : public SoundDevice {
 public:
-    ClockedDevice(int32_t frequency, std::unique_ptr<WavWriter> wav)
-        : SoundDevice(frequency), wav_(std::move(wav)), buffer_(2 * ChunkFrames)
+    ClockedDevice(int32_t frequency, std::unique_ptr<WavWriter> wav, SoundTap tap)
+        : SoundDevice(frequency), wav_(std::move(wav)), tap_(std::move(tap)), buffer_(2 * ChunkFrames)
     {
         rebase();
     }
@@ -156,6 +156,8 @@ public:
                 std::fill(buffer_.begin(), buffer_.begin() + 2 * chunk, int16_t(0));
             if (wav_)
                 wav_->write(buffer_.data(), 2 * chunk);
+            if (tap_)
+                tap_(buffer_.data(), chunk);
             left -= int64_t(chunk);
         }
         rendered_ = target;
@@ -180,6 +182,7 @@ private:
     }
 
     std::unique_ptr<WavWriter> wav_;
+    SoundTap tap_;
     std::vector<int16_t> buffer_;
     bool started_ = false;
     bool virtualClock_ = false;
@@ -195,7 +198,7 @@ std::unique_ptr<SoundDevice> openOutputDevice(int32_t frequency)
     return OutputDevice::open(frequency);
 }
 
-std::unique_ptr<SoundDevice> openClockedDevice(int32_t frequency, const std::string& wavPath)
+std::unique_ptr<SoundDevice> openClockedDevice(int32_t frequency, const std::string& wavPath, SoundTap tap)
 {
     std::unique_ptr<WavWriter> wav;
     if (!wavPath.empty()) {
@@ -204,7 +207,7 @@ std::unique_ptr<SoundDevice> openClockedDevice(int32_t frequency, const std::str
             return nullptr;
         wav = std::make_unique<WavWriter>(file, frequency);
     }
-    return std::make_unique<ClockedDevice>(frequency, std::move(wav));
+    return std::make_unique<ClockedDevice>(frequency, std::move(wav), std::move(tap));
 }
 
 } // namespace platform

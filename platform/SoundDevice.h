@@ -2,6 +2,7 @@
 // The devices the sound calls open: the audio output (SDL, mixing in SDL's
 // audio thread) and the clocked devices (silent, or a WAV capture) that mix
 // on the program's thread in step with the performance counter.
+#include "platform/Bass.h"
 #include "platform/SoundMixer.h"
 
 #include <memory>
@@ -33,8 +34,9 @@ private:
 // Null when no audio output can be opened.
 std::unique_ptr<SoundDevice> openOutputDevice(int32_t frequency);
 // A clocked device: silent with an empty path, else a capture into the WAV
-// file at `wavPath`; null when that file cannot be created.
-std::unique_ptr<SoundDevice> openClockedDevice(int32_t frequency, const std::string& wavPath);
+// file at `wavPath`; null when that file cannot be created. Either hands what
+// it renders to `tap` when there is one.
+std::unique_ptr<SoundDevice> openClockedDevice(int32_t frequency, const std::string& wavPath, SoundTap tap = {});
 
 // The lock, and a sync first, for the time of one call.
 class SoundDeviceAccess {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -45,6 +47,7 @@ protected:
         BASS_Free();
         forceDefaultSoundDeviceFailure(false);
         useSoundCapture("");
+        useSoundTap({});
         useRealCounter();
         fs::remove(module_);
     }
@@ -195,6 +198,38 @@ TEST_F(SoundTest, CaptureWritesTheClocksTimeAsRepeatableWav)
     EXPECT_GT(peak(first, 0.2, 0.9), 1000) << "the music";
     EXPECT_LT(peak(first, 1.3, 1.35), peak(first, 0.2, 0.9)) << "fading";
     EXPECT_EQ(peak(first, 1.36, 1.5), 0) << "silent after the 350 ms fade";
+}
+
+TEST_F(SoundTest, TapReceivesWhatAClockedDeviceRendersSampleForSample)
+{
+    std::vector<int16_t> tapped;
+    useSoundTap([&](const int16_t* samples, size_t frames) { tapped.insert(tapped.end(), samples, samples + 2 * frames); });
+
+    // With a capture: the tap sees exactly the samples of the WAV file.
+    const fs::path wav = tempPath("tap.wav");
+    const std::vector<uint8_t> bytes = captureOnce(module_, wav);
+    fs::remove(wav);
+    ASSERT_EQ(tapped.size() * 2, bytes.size() - 44);
+    EXPECT_EQ(std::memcmp(tapped.data(), bytes.data() + 44, bytes.size() - 44), 0);
+
+    // The silent device at an awkward rate: floor(ticks * 44100 / frequency)
+    // frames so far, whatever the steps.
+    tapped.clear();
+    useVirtualCounter(60000);
+    ASSERT_EQ(BASS_Init(-2, 44100, 0, nullptr), 1);
+    BASS_Start();
+    ASSERT_EQ(BASS_MusicPlayEx(loadTiny(), 0, BASS_MUSIC_LOOP, 1), 1);
+    for (int64_t frame = 1; frame <= 7; ++frame) {
+        advanceVirtualCounter(1001);
+        syncSoundToClock();
+        EXPECT_EQ(int64_t(tapped.size() / 2), frame * 1001 * 44100 / 60000) << "frame " << frame;
+    }
+    EXPECT_NE(std::count(tapped.begin(), tapped.end(), int16_t(0)), int64_t(tapped.size())) << "the music";
+    advanceVirtualCounter(1001);
+    useSoundTap({});
+    BASS_Free();
+    EXPECT_EQ(int64_t(tapped.size() / 2), 8 * 1001 * 44100 / 60000)
+        << "a device keeps its tap and renders up to the clock as it closes";
 }
 
 TEST_F(SoundTest, LoopFlagPlaysOnPastTheModulesEnd)

@@ -1,0 +1,130 @@
+// The command line and the capture's clock: what parses into what, the
+// mistakes that end with status 2, and frame times that never drift.
+#include "platform/Keys.h"
+#include "tools/capture/Capture.h"
+#include "tools/capture/CaptureOptions.h"
+#include "tools/capture/FrameClock.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace Morvu::capture {
+namespace {
+
+namespace Key = platform::VirtualKey;
+
+TEST(CaptureOptionsTest, TimesRatesKeysAndDefaults)
+{
+    EXPECT_EQ(parseTime("1500"), 1500);
+    EXPECT_EQ(parseTime("1:02.5"), 62500);
+    EXPECT_EQ(parseTime("0:07.016"), 7016);
+    EXPECT_EQ(parseTime("75:00"), 4'500'000);
+
+    const FrameRate ntsc = parseFrameRate("60000/1001");
+    EXPECT_EQ(ntsc.num, 60000);
+    EXPECT_EQ(ntsc.den, 1001);
+
+    const std::vector<TimedKey> keys = parseKeys("0:Space,1:02.500:escape,500:65");
+    ASSERT_EQ(keys.size(), 3u);
+    EXPECT_EQ(keys[0].at, 0);
+    EXPECT_EQ(keys[0].code, Key::Space);
+    EXPECT_EQ(keys[1].at, 62500) << "the key's name follows the last colon";
+    EXPECT_EQ(keys[1].code, Key::Escape);
+    EXPECT_EQ(keys[2].code, 65);
+    for (const TimedKey& k : keys)
+        EXPECT_EQ(k.clock, TimedKey::Clock::Intro) << "times on the capture's clock";
+
+    const CaptureOptions o = parseOptions({"--fps=30", "--video", "a.MKV", "--start", "1:00.000", "--end=61000",
+                                           "--scale", "1", "--crf", "0", "--quiet"});
+    EXPECT_EQ(o.fps.num, 30);
+    EXPECT_EQ(o.video, "a.MKV");
+    EXPECT_EQ(o.start, 60000);
+    EXPECT_EQ(o.end, 61000);
+    EXPECT_EQ(o.scale, 1);
+    EXPECT_EQ(o.crf, 0);
+    EXPECT_TRUE(o.quiet);
+
+    const CaptureOptions defaults = parseOptions({"--wav", "x.wav"});
+    EXPECT_EQ(defaults.fps.num, 60);
+    EXPECT_EQ(defaults.fps.den, 1);
+    EXPECT_EQ(defaults.scale, 2);
+    EXPECT_EQ(defaults.crf, 18);
+    EXPECT_FALSE(defaults.keys) << "the default tour";
+}
+
+TEST(CaptureOptionsTest, MistakesEndWithOneLineAndStatusTwo)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--wav", "x.wav", "--colour"}, "unknown option '--colour'"},
+        {{"--wav"}, "--wav needs a value"},
+        {{"--wav", "x.wav", "--quiet=yes"}, "--quiet takes no value"},
+        {{"--wav", "x.wav", "extra"}, "unexpected argument 'extra'"},
+        {{"--wav", "x.wav", "--fps", "0"}, "--fps"},
+        {{"--wav", "x.wav", "--fps", "60/"}, "--fps"},
+        {{"--wav", "x.wav", "--fps", "2000"}, "--fps"},
+        {{"--wav", "x.wav", "--start", "1:60.000"}, "--start"},
+        {{"--wav", "x.wav", "--end", "-5"}, "--end"},
+        {{"--wav", "x.wav", "--scale", "9"}, "--scale"},
+        {{"--wav", "x.wav", "--crf", "52"}, "--crf"},
+        {{"--wav", "x.wav", "--preset", "warp"}, "--preset"},
+        {{"--wav", "x.wav", "--keys", "100:Enter"}, "unknown key"},
+        {{"--wav", "x.wav", "--keys", "Space"}, "--keys"},
+        {{"--video", "x.avi"}, ".mp4 or .mkv"},
+        {{"--frame", "100"}, "--frame and --out go together"},
+        {{"--frame", "100", "--out", "a.png", "--wav", "x.wav"}, "--frame writes one picture"},
+        {{"--bench", "--wav", "x.wav"}, "--bench writes nothing"},
+        {{"--wav", "x.wav", "--json"}, "--json goes with --bench"},
+        {{"--wav", "x.wav", "--start", "2000", "--end", "2000"}, "--end must be later than --start"},
+        {{}, "nothing to do"},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out, err;
+        EXPECT_EQ(captureProgram(c.args, out, err), ExitUsage) << c.says;
+        const std::string text = err.str();
+        EXPECT_EQ(text.rfind("ulvane-capture: ", 0), 0u) << text;
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
+        EXPECT_EQ(text.find('\n'), text.size() - 1) << "one line: " << text;
+        EXPECT_TRUE(out.str().empty());
+    }
+}
+
+TEST(CaptureOptionsTest, HelpListsTheOptionsWithTheirDefaults)
+{
+    std::ostringstream out, err;
+    EXPECT_EQ(captureProgram({"--help"}, out, err), ExitDone);
+    for (const char* part : {"--fps N[/D]", "(default 60", "--scale K", "(default 2", "--crf Q", "(default 18",
+                             "--keys", "--bench", "--json", "--quiet", "--frame T", "--out FILE.png", "130"})
+        EXPECT_NE(out.str().find(part), std::string::npos) << part;
+}
+
+TEST(FrameClockTest, NtscRateKeepsFramesTimesAndSamplesExactOverHours)
+{
+    const FrameClock clock({60000, 1001});
+    const int64_t twoHours = 2 * 3600 * 60000 / 1001;
+    int64_t samples = 0;
+    for (int64_t n = 0; n <= twoHours; ++n) {
+        const int64_t perFrame = clock.samplesBefore(n + 1) - clock.samplesBefore(n);
+        ASSERT_TRUE(perFrame == 735 || perFrame == 736) << "frame " << n; // 735.735 on average
+        samples += perFrame;
+    }
+    EXPECT_EQ(samples, clock.samplesBefore(twoHours + 1)) << "the per-frame shares add up to the whole";
+    EXPECT_EQ(clock.samplesBefore(twoHours + 1), (twoHours + 1) * 1001 * 44100 / 60000);
+
+    for (int64_t n : {int64_t(0), int64_t(1), int64_t(59), int64_t(60), int64_t(215784), twoHours}) {
+        // Frame n starts at n * 1001 / 60 ms: exactly, however late.
+        const double ms = clock.milliseconds(n);
+        EXPECT_NEAR(ms * 60, double(n * 1001), 1e-6) << n;
+        const int64_t whole = n * 1001 / 60; // the whole milliseconds of its start
+        EXPECT_EQ(clock.frameShowing(whole), (n * 1001) % 60 == 0 ? n : n - 1) << n;
+        EXPECT_EQ(clock.firstFrameFrom(whole), n) << n;
+        EXPECT_EQ(clock.frameShowing(whole + 1), n) << "still on screen a millisecond later: " << n;
+    }
+}
+
+} // namespace
+} // namespace Morvu::capture

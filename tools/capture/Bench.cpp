@@ -1,0 +1,116 @@
+#include "tools/capture/Bench.h"
+
+#include "app/FrameProfile.h"
+#include "tools/capture/Capture.h"
+#include "tools/capture/ClockedIntro.h"
+#include "tools/capture/Interrupt.h"
+
+#include <cstdio>
+#include <string>
+
+namespace Morvu::capture {
+namespace {
+
+// The section a frame belongs to; empty for the frames drawn while loading,
+// which count as loading time instead.
+std::string sectionOf(IntroStage stage)
+{
+    switch (stage) {
+    case IntroStage::Opening:
+        return "opening";
+    case IntroStage::LoadingDone:
+        return "cover";
+    case IntroStage::Main:
+        return "main";
+    case IntroStage::Gallery:
+        return "gallery";
+    case IntroStage::Closing:
+        return "closing";
+    default:
+        return {};
+    }
+}
+
+struct BenchFigures {
+    std::vector<FrameProfile::Summary> sections;
+    double loadingMs = 0;
+    double peakMegabytes = 0;
+};
+
+void printTable(const BenchFigures& figures, std::ostream& out)
+{
+    char line[160];
+    std::snprintf(line, sizeof line, "%-10s %8s %10s %10s %10s\n", "section", "frames", "median ms", "p95 ms", "max ms");
+    out << line;
+    for (const FrameProfile::Summary& s : figures.sections) {
+        std::snprintf(line, sizeof line, "%-10s %8zu %10.3f %10.3f %10.3f\n", s.group.c_str(), s.frames, s.medianMs,
+                      s.p95Ms, s.maxMs);
+        out << line;
+    }
+    std::snprintf(line, sizeof line, "loading: %.0f ms\npeak resident memory: %.1f MB\n", figures.loadingMs,
+                  figures.peakMegabytes);
+    out << line;
+}
+
+void printJson(const BenchFigures& figures, std::ostream& out)
+{
+    char line[200];
+    out << "{\n  \"sections\": [";
+    for (size_t i = 0; i < figures.sections.size(); ++i) {
+        const FrameProfile::Summary& s = figures.sections[i];
+        std::snprintf(line, sizeof line,
+                      "%s\n    {\"name\": \"%s\", \"frames\": %zu, \"median_ms\": %.4f, \"p95_ms\": %.4f, "
+                      "\"max_ms\": %.4f}",
+                      i ? "," : "", s.group.c_str(), s.frames, s.medianMs, s.p95Ms, s.maxMs);
+        out << line;
+    }
+    std::snprintf(line, sizeof line, "\n  ],\n  \"loading_ms\": %.1f,\n  \"peak_resident_mb\": %.1f\n}\n",
+                  figures.loadingMs, figures.peakMegabytes);
+    out << line;
+}
+
+} // namespace
+
+int runBench(const CaptureOptions& options, std::ostream& out, std::ostream& err)
+{
+    FrameProfile profile;
+    BenchFigures figures;
+    const int64_t endFrame = options.end ? FrameClock(options.fps).firstFrameFrom(*options.end) : -1;
+    bool interrupted = false;
+    ClockedIntro* driven = nullptr;
+    ClockedIntro::Callbacks callbacks;
+    callbacks.frame = [&](const IntroFrame& frame) {
+        profile.frameDone(sectionOf(frame.stage));
+        if (interruptRequested() || frame.number == endFrame) {
+            interrupted = interruptRequested();
+            driven->intro().requestStop();
+        }
+        profile.driverDone();
+    };
+    // The platform mixes the music after each frame is handed over; the
+    // audio thread's work in a real run, so the next frame starts after it.
+    callbacks.sound = [&](const int16_t*, size_t) { profile.driverDone(); };
+    callbacks.stage = [&](IntroStage stage, int64_t) {
+        if (stage == IntroStage::Cover)
+            profile.beginSpan();
+        if (stage == IntroStage::LoadingDone)
+            figures.loadingMs = profile.spanMs();
+    };
+    ClockedIntro intro(options, std::move(callbacks));
+    driven = &intro;
+    try {
+        intro.run();
+    } catch (const platform::DynamicError& e) {
+        err << "ulvane-capture: " << e.what() << std::endl;
+        return ExitError;
+    }
+    figures.sections = profile.summaries();
+    figures.peakMegabytes = peakResidentMegabytes();
+    if (options.json)
+        printJson(figures, out);
+    else
+        printTable(figures, out);
+    return interrupted ? ExitInterrupted : ExitDone;
+}
+
+} // namespace Morvu::capture

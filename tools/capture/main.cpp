@@ -1,0 +1,21 @@
+// ulvane-capture: the intro run offscreen on a virtual clock, written as a
+// video, PNG frames and a WAV file, or measured (--bench). Like the intro,
+// it changes to the data folder beside its executable first.
+#include "tools/capture/Capture.h"
+#include "tools/capture/Interrupt.h"
+
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+#include <unistd.h>
+
+int main(int argc, char** argv)
+{
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error)
+        std::filesystem::current_path(executable.parent_path() / "data", error);
+    Morvu::capture::installInterruptHandlers();
+    return Morvu::capture::captureProgram(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr,
+                                          isatty(STDERR_FILENO) != 0);
+}
