@@ -53,6 +53,16 @@ TEST(CaptureOptionsTest, TimesRatesKeysAndDefaults)
     EXPECT_FALSE(defaults.keys) << "the default tour";
 }
 
+TEST(CaptureOptionsTest, RelativeOutputsStayWhereTheCommandRan)
+{
+    CaptureOptions options = parseOptions({"--video", "out/intro.mp4", "--wav", "/abs/music.wav", "--frames", "pngs"});
+    resolveOutputPaths(options, "/home/viewer");
+    EXPECT_EQ(options.video, "/home/viewer/out/intro.mp4");
+    EXPECT_EQ(options.wav, "/abs/music.wav");
+    EXPECT_EQ(options.framesDir, "/home/viewer/pngs");
+    EXPECT_EQ(options.frameOut, "") << "no path given, none made";
+}
+
 TEST(CaptureOptionsTest, MistakesEndWithOneLineAndStatusTwo)
 {
     struct Case {

@@ -234,7 +234,8 @@ int runCapture(const CaptureOptions& options, std::ostream& out, std::ostream& e
     return run.run();
 }
 
-int captureProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool terminal)
+int captureProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool terminal,
+                   const std::filesystem::path& callerFolder)
 {
     CaptureOptions options;
     try {
@@ -243,6 +244,8 @@ int captureProgram(const std::vector<std::string>& args, std::ostream& out, std:
         err << e.what() << std::endl;
         return ExitUsage;
     }
+    if (!callerFolder.empty())
+        resolveOutputPaths(options, callerFolder);
     return runCapture(options, out, err, terminal);
 }
 

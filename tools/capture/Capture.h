@@ -25,8 +25,10 @@ struct CaptureWatch {
 };
 
 // Parses and runs; `terminal` says whether `err` is a terminal (the progress
-// line is rewritten in place there).
-int captureProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool terminal = false);
+// line is rewritten in place there). Relative output paths are taken from
+// `callerFolder` when one is given.
+int captureProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool terminal = false,
+                   const std::filesystem::path& callerFolder = {});
 // Captures (or, with options.bench, measures) as the options say. The
 // working folder must be the data folder.
 int runCapture(const CaptureOptions& options, std::ostream& out, std::ostream& err, bool terminal = false,

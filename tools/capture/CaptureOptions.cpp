@@ -249,6 +249,13 @@ CaptureOptions parseOptions(const std::vector<std::string>& args)
     return options;
 }
 
+void resolveOutputPaths(CaptureOptions& options, const std::filesystem::path& folder)
+{
+    for (std::string* path : {&options.video, &options.framesDir, &options.wav, &options.frameOut})
+        if (!path->empty() && std::filesystem::path(*path).is_relative())
+            *path = (folder / *path).string();
+}
+
 std::string helpText()
 {
     std::string text =

@@ -5,6 +5,7 @@
 #include "tools/capture/FrameClock.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -45,6 +46,9 @@ struct CaptureOptions {
 
 // Throws UsageError for unknown, malformed or conflicting options.
 CaptureOptions parseOptions(const std::vector<std::string>& args);
+// Output paths given relative to `folder` (where the user ran the command)
+// made absolute, since the capture runs from the data folder.
+void resolveOutputPaths(CaptureOptions& options, const std::filesystem::path& folder);
 std::string helpText();
 
 // "1500" (milliseconds) or "m:ss.mmm" ("1:02.5" is 62500); throws UsageError.

@@ -1,6 +1,7 @@
 // ulvane-capture: the intro run offscreen on a virtual clock, written as a
 // video, PNG frames and a WAV file, or measured (--bench). Like the intro,
-// it changes to the data folder beside its executable first.
+// it changes to the data folder beside its executable first; output paths
+// stay relative to where it was started.
 #include "tools/capture/Capture.h"
 #include "tools/capture/Interrupt.h"
 
@@ -12,10 +13,11 @@
 int main(int argc, char** argv)
 {
     std::error_code error;
+    const std::filesystem::path callerFolder = std::filesystem::current_path(error);
     const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error)
         std::filesystem::current_path(executable.parent_path() / "data", error);
     Morvu::capture::installInterruptHandlers();
     return Morvu::capture::captureProgram(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr,
-                                          isatty(STDERR_FILENO) != 0);
+                                          isatty(STDERR_FILENO) != 0, callerFolder);
 }
