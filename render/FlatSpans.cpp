@@ -3,16 +3,11 @@
 // The loops are written branch-free so they vectorise; where the processor
 // has AVX2 a clone using it is picked at load time.
 #include "render/Spans.h"
+#include "render/WideClones.h"
 
 namespace Morvu::spans {
 
 namespace {
-
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
-#define MORVU_WIDE_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define MORVU_WIDE_CLONES
-#endif
 
 template <class Pixel>
 inline void fill(Pixel* dst, int count, Pixel c)

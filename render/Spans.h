@@ -19,6 +19,9 @@ TextureSpan textureSpan(const TextureKind& kind);
 TextureDepthSpan textureDepthSpan(const TextureKind& kind);
 // 256 x 256 with depth and no key; reads renderState.reflection.
 TextureDepthSpan reflectionSpan(bool indexed, bool sixteenBit);
+// The same members over batches of prepared spans (steps in the spans).
+TextureRun textureRun(const TextureKind& kind, bool depth);
+TextureRun reflectionRun(bool indexed, bool sixteenBit);
 
 FlatSpan flatSpan(bool sixteenBit);
 FlatDepthSpan flatDepthSpan(bool sixteenBit);

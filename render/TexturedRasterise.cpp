@@ -1,0 +1,260 @@
+// Perspective-correct rasterisers for textures and reflection maps. The
+// attributes divided by z (and q = 1/z) are linear in screen space: the edges
+// step them per scanline, and each span gets 16.16 texture coordinates exact
+// at both of its ends and linear between them.
+//
+// The left and right edge are held side by side in two-lane vectors (lane 0
+// left, lane 1 right): the arithmetic that the two ends of a span share (the
+// steps, the ceilings, 65536/q, the products with u/z and v/z) runs once for
+// both. Each lane does exactly the IEEE double operation a scalar would.
+#include "render/RasterSetup.h"
+#include "render/Stages.h"
+
+#include <algorithm>
+#include <type_traits>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace Morvu::stages {
+
+namespace {
+
+using namespace raster;
+
+using Pair = double __attribute__((vector_size(16)));
+using Int2 = int32_t __attribute__((vector_size(8)));
+
+inline Pair both(double v) { return Pair{v, v}; }
+
+// a > b ? a : b and a < b ? a : b per lane: with a NaN, b.
+inline Pair maxOf(Pair a, Pair b)
+{
+#ifdef __SSE2__
+    return _mm_max_pd(a, b);
+#else
+    return a > b ? a : b;
+#endif
+}
+
+inline Pair minOf(Pair a, Pair b)
+{
+#ifdef __SSE2__
+    return _mm_min_pd(a, b);
+#else
+    return a < b ? a : b;
+#endif
+}
+
+// fixed::trunc32 on both lanes: NaN gives 0, the rest saturates to int32.
+inline Int2 saturate32(Pair p)
+{
+    p = p == p ? p : both(0.0);
+    p = minOf(maxOf(p, both(-2147483648.0)), both(2147483647.0));
+    return __builtin_convertvector(p, Int2);
+}
+
+// fixed::roundWrapped on both lanes: trunc(p + 0.49999991) modulo 2^32, NaN
+// and magnitudes of 9e18 and more giving 0.
+inline void roundWrapped(Pair p, uint32_t& a, uint32_t& b)
+{
+    p += both(fixed::RoundBias);
+    const Pair magnitude = p < both(0.0) ? -p : p;
+    p = magnitude < both(9.0e18) ? p : both(0.0);
+    a = uint32_t(uint64_t(int64_t(p[0])));
+    b = uint32_t(uint64_t(int64_t(p[1])));
+}
+
+// 65536 z (16.16 depth) kept where the span arithmetic cannot wrap: at most
+// 0xFFFE0000 leaves room for the rounding of the steps over a whole span.
+constexpr double DepthMin = 65536.0;
+constexpr double DepthMax = 4294836224.0; // 0xFFFE0000
+
+// std::clamp to the depth range on both lanes (NaN stays NaN).
+inline Pair clampDepth(Pair z) { return minOf(both(DepthMax), maxOf(both(DepthMin), z)); }
+
+// The two edges at the current scanline and their steps per scanline.
+struct EdgePair {
+    Pair x, a, b, q;
+    Pair dx, da, db, dq;
+
+    void step()
+    {
+        x += dx;
+        a += da;
+        b += db;
+        q += dq;
+    }
+};
+
+// Where one side's chain of edges stands.
+struct Side {
+    int index = 0;
+    int32_t endY = 0;
+};
+
+// Moves one side to its next edge that crosses a scanline and loads that
+// edge into its lane; false at the bottom vertex.
+template <float Vertex::*U, float Vertex::*V>
+bool advance(Side& side, int lane, int direction, int count, Vertex** list, int bottom, EdgePair& e)
+{
+    ChainEdge edge;
+    if (!nextEdge(side, direction, count, list, bottom, edge))
+        return false;
+    const Vertex& from = *edge.from;
+    const Vertex& to = *edge.to;
+    const double inv = 1.0 / (double(to.y) - from.y);
+    const double dx = (double(to.x) - from.x) * inv;
+    const double da = (double(to.*U) - from.*U) * inv;
+    const double db = (double(to.*V) - from.*V) * inv;
+    const double dq = (double(to.z) - from.z) * inv;
+    const double prestep = edge.yFrom - double(from.y);
+    e.dx[lane] = dx;
+    e.da[lane] = da;
+    e.db[lane] = db;
+    e.dq[lane] = dq;
+    e.x[lane] = from.x + prestep * dx;
+    e.a[lane] = from.*U + prestep * da;
+    e.b[lane] = from.*V + prestep * db;
+    e.q[lane] = from.z + prestep * dq;
+    side.endY = edge.yTo;
+    return true;
+}
+
+// The span of row y between the edges; false when it is empty. The 16.16
+// coordinates at both ends are 65536 u/z and 65536 v/z divided back by the
+// interpolated 1/z; with depth, 16.16 z the same way.
+template <bool Depth>
+inline bool prepareSpan(const Target& t, int32_t y, const EdgePair& e, PreparedSpan& s)
+{
+    const Int2 ends = saturate32(e.x + both(fixed::CeilBias)); // ceil of both edges
+    const int32_t xs = std::max(ends[0], 0);
+    const int32_t xe = std::min(ends[1], t.width);
+    s.count = xe - xs;
+    if (s.count <= 0)
+        return false;
+    const double invWidth = 1.0 / (e.x[1] - e.x[0]);
+    const Pair z = both(fixed::One) / e.q; // 65536 z at both ends
+    const Pair u = z * e.a, v = z * e.b;
+    const Pair atLeft = __builtin_shufflevector(u, v, 0, 2);  // u, v at the left end
+    const Pair atRight = __builtin_shufflevector(u, v, 1, 3); // and at the right
+    const Int2 steps = saturate32((atRight - atLeft) * both(invWidth) + both(fixed::RoundBias));
+    const double prestep = xs - e.x[0];
+    const Pair start = __builtin_convertvector(steps, Pair) * both(prestep) + atLeft;
+    s.du = steps[0];
+    s.dv = steps[1];
+    roundWrapped(start, s.u, s.v);
+    s.pixels = t.pixel(y, xs);
+    // The filler runs after the whole batch is set up: ask for its first
+    // cache lines now, while the set-up of the next rows computes.
+    __builtin_prefetch(s.pixels, 1);
+    if constexpr (Depth) {
+        const Pair depth = clampDepth(z);
+        s.dz = fixed::round32((depth[1] - depth[0]) * invWidth);
+        s.z = uint32_t(fixed::truncClamped(depth[0] + s.dz * prestep + fixed::RoundBias, 0.0, 4294967295.0));
+        s.depth = t.depthAt(y, xs);
+        __builtin_prefetch(s.depth, 1);
+    }
+    return true;
+}
+
+// A polygon's spans, prepared with no call in between (so that the edges stay
+// in registers) and filled in batches by the run chosen by `begin`.
+class SpanBatch {
+public:
+    explicit SpanBatch(TextureRun run) : run(run) {}
+    ~SpanBatch() { flush(); }
+    SpanBatch(const SpanBatch&) = delete;
+    SpanBatch& operator=(const SpanBatch&) = delete;
+
+    // Rows that can be prepared before the batch must be filled.
+    int room() const { return Capacity - count; }
+    PreparedSpan& next() { return spans[count]; }
+    void push() { ++count; }
+    void flushWhenFull()
+    {
+        if (count == Capacity)
+            flush();
+    }
+
+private:
+    void flush()
+    {
+        if (count > 0)
+            run(spans, count);
+        count = 0;
+    }
+
+    static constexpr int Capacity = 64;
+    const TextureRun run;
+    PreparedSpan spans[Capacity];
+    int count = 0;
+};
+
+// Divides the attributes and z of every vertex by z, or undoes it.
+template <float Vertex::*U, float Vertex::*V>
+void perspectiveDivide(int count, Vertex** list)
+{
+    for (int i = 0; i < count; ++i) {
+        Vertex& v = *list[i];
+        const float q = 1.0f / v.z;
+        v.*U *= q;
+        v.*V *= q;
+        v.z = q;
+    }
+}
+
+template <bool Depth, int Slot, float Vertex::*U, float Vertex::*V>
+void walkPerspective(int count, Vertex** list)
+{
+    PolygonSetup p;
+    if (!setUp(count, list, p))
+        return;
+    perspectiveDivide<U, V>(count, list);
+    {
+        const Target t;
+        SpanBatch batch(Slot == 0 ? renderState.stages.textureRun : renderState.stages.reflectionRun);
+        EdgePair e;
+        Side left, right;
+        walkRows(
+            p, left, right,
+            [&](Side& side, int direction) {
+                return advance<U, V>(side, direction > 0 ? 0 : 1, direction, count, list, p.bottom, e);
+            },
+            [&](int32_t y, int32_t stop) {
+                while (y < stop) {
+                    // at most one span per row, so no fill in this loop
+                    const int32_t end = std::min(stop, y + batch.room());
+                    EdgePair local = e; // a copy no call can see stays in registers
+                    for (; y < end; ++y) {
+                        if (t.rowInside(y) && prepareSpan<Depth>(t, y, local, batch.next()))
+                            batch.push();
+                        local.step();
+                    }
+                    e = local;
+                    batch.flushWhenFull();
+                }
+            });
+    } // the last batch is filled here
+    perspectiveDivide<U, V>(count, list); // the caller gets texels and clip z back
+}
+
+} // namespace
+
+void rasteriseTextured(int count, Vertex** list)
+{
+    walkPerspective<false, 0, &Vertex::u, &Vertex::v>(count, list);
+}
+
+void rasteriseTexturedDepth(int count, Vertex** list)
+{
+    walkPerspective<true, 0, &Vertex::u, &Vertex::v>(count, list);
+}
+
+void rasteriseReflection(int count, Vertex** list)
+{
+    walkPerspective<true, 1, &Vertex::envU, &Vertex::envV>(count, list);
+}
+
+} // namespace Morvu::stages
