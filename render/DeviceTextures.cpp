@@ -5,6 +5,7 @@
 #include "render/DeviceOps.h"
 #include "render/RenderState.h"
 #include "render/Spans.h"
+#include "render/Stages.h"
 
 #include <bit>
 #include <cstdio>
@@ -114,7 +115,7 @@ void selectTextureSpans(int32_t flags)
         s.stages.textureDepthSpan = spans::textureDepthSpan(kind);
     else
         s.stages.textureSpan = spans::textureSpan(kind);
-    s.stages.textureRun = spans::textureRun(kind, depth);
+    s.stages.texturedRasteriser = stages::texturedRasteriser(kind, depth);
 }
 
 void selectReflectionSpans()
@@ -127,7 +128,7 @@ void selectReflectionSpans()
     s.reflectionScaleU = float(texture->width - 1);
     s.reflectionScaleV = float(texture->height - 1);
     s.stages.reflectionSpan = spans::reflectionSpan(texture->format.isIndexed(), s.sixteenBit);
-    s.stages.reflectionRun = spans::reflectionRun(texture->format.isIndexed(), s.sixteenBit);
+    s.stages.texturedRasteriser = stages::reflectionRasteriser(texture->format.isIndexed(), s.sixteenBit);
 }
 
 } // namespace Morvu::device

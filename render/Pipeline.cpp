@@ -200,16 +200,16 @@ void begin(int32_t kind)
     case 8:
     case 136:
         selectTextureSpans(flags);
-        wirePolygons(s, stages::rasteriseTextured, Carried::Texture);
+        wirePolygons(s, s.stages.texturedRasteriser, Carried::Texture);
         break;
     case 104:
     case 232:
         selectTextureSpans(flags);
-        wirePolygons(s, stages::rasteriseTexturedDepth, Carried::Texture);
+        wirePolygons(s, s.stages.texturedRasteriser, Carried::Texture);
         break;
     case 112:
         selectReflectionSpans();
-        wirePolygons(s, stages::rasteriseReflection, Carried::Reflection);
+        wirePolygons(s, s.stages.texturedRasteriser, Carried::Reflection);
         break;
     default:
         break; // not a mode: the previous wiring stays

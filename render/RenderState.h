@@ -48,18 +48,6 @@ using FlatDepthSpan = void (*)(void* dst, uint32_t* depth, int count, uint32_t z
 using LineSpan = void (*)(void* dst, int count, uint32_t fraction, int32_t step, int carryMove,
                           int32_t carryAdjust);
 
-// A span set up by a rasteriser and waiting for its filler: its first pixel
-// and depth entry, its length, and its 16.16 start values and steps (z and dz
-// only matter with depth).
-struct PreparedSpan {
-    void* pixels;
-    uint32_t* depth;
-    int32_t count;
-    uint32_t u, v, z;
-    int32_t du, dv, dz;
-};
-// Fills a batch of prepared spans with one member of the texture family.
-using TextureRun = void (*)(const PreparedSpan* spans, int count);
 
 // Where a family of texture spans reads its texels, and its steps.
 struct TexelSource {
@@ -97,8 +85,7 @@ struct PipelineStages {
     TextureSpan textureSpan = nullptr;
     TextureDepthSpan textureDepthSpan = nullptr;
     TextureDepthSpan reflectionSpan = nullptr;
-    TextureRun textureRun = nullptr; // the same members over batches of spans
-    TextureRun reflectionRun = nullptr;
+    PolygonStage texturedRasteriser = nullptr; // with the member's loop inline
     FlatSpan flatSpan = nullptr;
     FlatDepthSpan flatDepthSpan = nullptr;
 };

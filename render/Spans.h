@@ -6,8 +6,8 @@
 namespace Morvu::spans {
 
 struct TextureKind {
-    bool size256;   // 256 x 256: byte-truncated addressing
-    bool indexed;   // 8-bit indices through the palette
+    bool size256;    // 256 x 256: byte-truncated addressing
+    bool indexed;    // 8-bit indices through the palette
     bool sixteenBit; // target pixels
     bool colorKey;
 };
@@ -19,9 +19,6 @@ TextureSpan textureSpan(const TextureKind& kind);
 TextureDepthSpan textureDepthSpan(const TextureKind& kind);
 // 256 x 256 with depth and no key; reads renderState.reflection.
 TextureDepthSpan reflectionSpan(bool indexed, bool sixteenBit);
-// The same members over batches of prepared spans (steps in the spans).
-TextureRun textureRun(const TextureKind& kind, bool depth);
-TextureRun reflectionRun(bool indexed, bool sixteenBit);
 
 FlatSpan flatSpan(bool sixteenBit);
 FlatDepthSpan flatDepthSpan(bool sixteenBit);

@@ -7,11 +7,17 @@
 // left, lane 1 right): the arithmetic that the two ends of a span share (the
 // steps, the ceilings, 65536/q, the products with u/z and v/z) runs once for
 // both. Each lane does exactly the IEEE double operation a scalar would.
+//
+// There is one rasteriser per member of the span family, with the member's
+// per-pixel loop inline, chosen by `begin`: no call per scanline, so the
+// edges stay in registers while the pixels are drawn.
 #include "render/RasterSetup.h"
 #include "render/Stages.h"
+#include "render/TexelFill.h"
 
 #include <algorithm>
-#include <type_traits>
+#include <array>
+#include <utility>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -122,18 +128,18 @@ bool advance(Side& side, int lane, int direction, int count, Vertex** list, int 
     return true;
 }
 
-// The span of row y between the edges; false when it is empty. The 16.16
-// coordinates at both ends are 65536 u/z and 65536 v/z divided back by the
-// interpolated 1/z; with depth, 16.16 z the same way.
-template <bool Depth>
-inline bool prepareSpan(const Target& t, int32_t y, const EdgePair& e, PreparedSpan& s)
+// Draws the span of row y between the edges with the member's loop. The
+// 16.16 coordinates at both ends are 65536 u/z and 65536 v/z divided back by
+// the interpolated 1/z; with depth, 16.16 z the same way.
+template <bool Depth, class Fill>
+inline void drawSpan(const Target& t, const Fill& fill, int32_t y, const EdgePair& e)
 {
     const Int2 ends = saturate32(e.x + both(fixed::CeilBias)); // ceil of both edges
     const int32_t xs = std::max(ends[0], 0);
     const int32_t xe = std::min(ends[1], t.width);
-    s.count = xe - xs;
-    if (s.count <= 0)
-        return false;
+    const int count = xe - xs;
+    if (count <= 0)
+        return;
     const double invWidth = 1.0 / (e.x[1] - e.x[0]);
     const Pair z = both(fixed::One) / e.q; // 65536 z at both ends
     const Pair u = z * e.a, v = z * e.b;
@@ -142,55 +148,19 @@ inline bool prepareSpan(const Target& t, int32_t y, const EdgePair& e, PreparedS
     const Int2 steps = saturate32((atRight - atLeft) * both(invWidth) + both(fixed::RoundBias));
     const double prestep = xs - e.x[0];
     const Pair start = __builtin_convertvector(steps, Pair) * both(prestep) + atLeft;
-    s.du = steps[0];
-    s.dv = steps[1];
-    roundWrapped(start, s.u, s.v);
-    s.pixels = t.pixel(y, xs);
-    // The filler runs after the whole batch is set up: ask for its first
-    // cache lines now, while the set-up of the next rows computes.
-    __builtin_prefetch(s.pixels, 1);
+    uint32_t u0, v0;
+    roundWrapped(start, u0, v0);
     if constexpr (Depth) {
         const Pair depth = clampDepth(z);
-        s.dz = fixed::round32((depth[1] - depth[0]) * invWidth);
-        s.z = uint32_t(fixed::truncClamped(depth[0] + s.dz * prestep + fixed::RoundBias, 0.0, 4294967295.0));
-        s.depth = t.depthAt(y, xs);
-        __builtin_prefetch(s.depth, 1);
+        const int32_t dz = fixed::round32((depth[1] - depth[0]) * invWidth);
+        const uint32_t z0 =
+            uint32_t(fixed::truncClamped(depth[0] + dz * prestep + fixed::RoundBias, 0.0, 4294967295.0));
+        fill(t.pixel(y, xs), t.depthAt(y, xs), count, u0, v0, z0, uint32_t(steps[0]), uint32_t(steps[1]),
+             uint32_t(dz));
+    } else {
+        fill(t.pixel(y, xs), nullptr, count, u0, v0, 0, uint32_t(steps[0]), uint32_t(steps[1]), 0);
     }
-    return true;
 }
-
-// A polygon's spans, prepared with no call in between (so that the edges stay
-// in registers) and filled in batches by the run chosen by `begin`.
-class SpanBatch {
-public:
-    explicit SpanBatch(TextureRun run) : run(run) {}
-    ~SpanBatch() { flush(); }
-    SpanBatch(const SpanBatch&) = delete;
-    SpanBatch& operator=(const SpanBatch&) = delete;
-
-    // Rows that can be prepared before the batch must be filled.
-    int room() const { return Capacity - count; }
-    PreparedSpan& next() { return spans[count]; }
-    void push() { ++count; }
-    void flushWhenFull()
-    {
-        if (count == Capacity)
-            flush();
-    }
-
-private:
-    void flush()
-    {
-        if (count > 0)
-            run(spans, count);
-        count = 0;
-    }
-
-    static constexpr int Capacity = 64;
-    const TextureRun run;
-    PreparedSpan spans[Capacity];
-    int count = 0;
-};
 
 // Divides the attributes and z of every vertex by z, or undoes it.
 template <float Vertex::*U, float Vertex::*V>
@@ -205,56 +175,62 @@ void perspectiveDivide(int count, Vertex** list)
     }
 }
 
-template <bool Depth, int Slot, float Vertex::*U, float Vertex::*V>
+template <bool Depth, int Slot, class Fill>
 void walkPerspective(int count, Vertex** list)
 {
+    constexpr auto U = Slot == 0 ? &Vertex::u : &Vertex::envU;
+    constexpr auto V = Slot == 0 ? &Vertex::v : &Vertex::envV;
     PolygonSetup p;
     if (!setUp(count, list, p))
         return;
     perspectiveDivide<U, V>(count, list);
-    {
-        const Target t;
-        SpanBatch batch(Slot == 0 ? renderState.stages.textureRun : renderState.stages.reflectionRun);
-        EdgePair e;
-        Side left, right;
-        walkRows(
-            p, left, right,
-            [&](Side& side, int direction) {
-                return advance<U, V>(side, direction > 0 ? 0 : 1, direction, count, list, p.bottom, e);
-            },
-            [&](int32_t y, int32_t stop) {
-                while (y < stop) {
-                    // at most one span per row, so no fill in this loop
-                    const int32_t end = std::min(stop, y + batch.room());
-                    EdgePair local = e; // a copy no call can see stays in registers
-                    for (; y < end; ++y) {
-                        if (t.rowInside(y) && prepareSpan<Depth>(t, y, local, batch.next()))
-                            batch.push();
-                        local.step();
-                    }
-                    e = local;
-                    batch.flushWhenFull();
-                }
-            });
-    } // the last batch is filled here
+    const Target t;
+    const Fill fill(Slot == 0 ? renderState.texture : renderState.reflection);
+    EdgePair e;
+    Side left, right;
+    walkRows(
+        p, left, right,
+        [&](Side& side, int direction) {
+            return advance<U, V>(side, direction > 0 ? 0 : 1, direction, count, list, p.bottom, e);
+        },
+        [&](int32_t y, int32_t stop) {
+            EdgePair local = e; // a copy no call can see stays in registers
+            for (; y < stop; ++y) {
+                if (t.rowInside(y))
+                    drawSpan<Depth>(t, fill, y, local);
+                local.step();
+            }
+            e = local;
+        });
     perspectiveDivide<U, V>(count, list); // the caller gets texels and clip z back
 }
 
+template <bool Depth, size_t... I>
+constexpr std::array<PolygonStage, 16> texturedTable(std::index_sequence<I...>)
+{
+    return {walkPerspective<Depth, 0, typename spans::TextureMember<I, Depth>::Fill>...};
+}
+
+template <size_t... I>
+constexpr std::array<PolygonStage, 4> reflectionTable(std::index_sequence<I...>)
+{
+    return {walkPerspective<true, 1, typename spans::ReflectionMember<I>::Fill>...};
+}
+
+constexpr std::array<PolygonStage, 16> noDepthRasterisers = texturedTable<false>(std::make_index_sequence<16>());
+constexpr std::array<PolygonStage, 16> depthRasterisers = texturedTable<true>(std::make_index_sequence<16>());
+constexpr std::array<PolygonStage, 4> reflectionRasterisers = reflectionTable(std::make_index_sequence<4>());
+
 } // namespace
 
-void rasteriseTextured(int count, Vertex** list)
+PolygonStage texturedRasteriser(const spans::TextureKind& kind, bool depth)
 {
-    walkPerspective<false, 0, &Vertex::u, &Vertex::v>(count, list);
+    return (depth ? depthRasterisers : noDepthRasterisers)[spans::textureIndex(kind)];
 }
 
-void rasteriseTexturedDepth(int count, Vertex** list)
+PolygonStage reflectionRasteriser(bool indexed, bool sixteenBit)
 {
-    walkPerspective<true, 0, &Vertex::u, &Vertex::v>(count, list);
-}
-
-void rasteriseReflection(int count, Vertex** list)
-{
-    walkPerspective<true, 1, &Vertex::envU, &Vertex::envV>(count, list);
+    return reflectionRasterisers[spans::reflectionIndex(indexed, sixteenBit)];
 }
 
 } // namespace Morvu::stages
