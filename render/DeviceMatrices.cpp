@@ -103,6 +103,7 @@ void refreshDerivedMatrices()
     if (!s.combinedValid) {
         s.combined = s.matrices[s.projectionIndex];
         s.combined.multiply(modelView());
+        s.combinedColumns.load(s.combined);
         s.combinedValid = true;
     }
     if (!s.normalValid) {

@@ -106,7 +106,7 @@ bool transformPolygon(RenderState& s, int count)
         for (int i = 0; i < count; ++i) {
             Vertex& v = *s.pending[i];
             v.w = 1.0f;
-            s.combined.transformHomogeneous(v);
+            s.combinedColumns.transform(v);
             if (textured) {
                 v.u *= s.textureScaleU;
                 v.v *= s.textureScaleV;
@@ -127,8 +127,8 @@ void sendLine(RenderState& s)
     Vertex& a = *s.pending[0];
     Vertex& b = *s.pending[1];
     a.w = b.w = 1.0f;
-    s.combined.transformHomogeneous(a);
-    s.combined.transformHomogeneous(b);
+    s.combinedColumns.transform(a);
+    s.combinedColumns.transform(b);
     if (s.stages.line3D)
         s.stages.line3D(a.x, a.y, a.z, b.x, b.y, b.z);
 }

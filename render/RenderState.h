@@ -5,6 +5,7 @@
 #include "engine/math/Matrix.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/Vertex.h"
+#include "render/ColumnMatrix.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -124,6 +125,7 @@ struct RenderState {
     int32_t mode = 0;
     int32_t modelViewIndex = 0, projectionIndex = 32, textureIndex = 34;
     Matrix4 combined;
+    ColumnMatrix combinedColumns; // the combined matrix, for transforming vertices
     Matrix4 normalMatrix;
     bool combinedValid = false;
     bool normalValid = false;
@@ -136,6 +138,10 @@ struct RenderState {
     float left = 0.0f, right = 0.0f, top = 0.0f, bottom = 0.0f;
     int32_t centreX = 0, centreY = 0;
     int32_t projectionWidth = 0, projectionHeight = 0;
+    // The projection's factors as floats, worked out by `viewport` rather
+    // than for every vertex: projectionWidth / 2 and projectionHeight / 2
+    // (integer halves) and the centre.
+    float halfWidth = 0.0f, halfHeight = 0.0f, centreXf = 0.0f, centreYf = 0.0f;
 
     // --- flags and colours ----------------------------------------------------
     int32_t enableFlags = 0;
