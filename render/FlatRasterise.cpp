@@ -2,6 +2,7 @@
 // x16 >> 16 = ceil(x); with depth, one z per span taken from the screen-space
 // plane of the polygon's first three vertices (flat polygons are subdivided
 // so that this stays close).
+#include "render/FlatFill.h"
 #include "render/RasterSetup.h"
 #include "render/Stages.h"
 
@@ -67,7 +68,19 @@ bool advanceFlat(FlatEdge& e, int direction, int count, Vertex** list, int botto
     return true;
 }
 
-template <bool Depth>
+// The flat colour in the target's packing, and the depth base.
+template <class Pixel>
+struct FlatColour {
+    FlatColour()
+        : colour(sizeof(Pixel) == 2 ? Pixel(renderState.color16) : Pixel(renderState.color32)),
+          base(renderState.depthBase)
+    {
+    }
+    const Pixel colour;
+    const uint32_t base;
+};
+
+template <bool Depth, class Pixel>
 void walkFlat(int count, Vertex** list)
 {
     PolygonSetup p;
@@ -75,7 +88,7 @@ void walkFlat(int count, Vertex** list)
         return;
     const DepthPlane plane = Depth ? depthPlane(list) : DepthPlane{};
     const Target t;
-    const PipelineStages& st = renderState.stages;
+    const FlatColour<Pixel> fill;
     FlatEdge left, right;
     walkRows(
         p, left, right,
@@ -91,14 +104,15 @@ void walkFlat(int count, Vertex** list)
                 if (t.rowInside(y) && end > start) {
                     const int32_t xs = int32_t(start);
                     const int n = int(end - start);
+                    Pixel* row = reinterpret_cast<Pixel*>(t.pixel(y, xs));
                     if constexpr (Depth) {
                         // one depth for the span: the edge's z moved to the
                         // first pixel centre, in 1/256 pixel
                         const int64_t z = left.z + ((~left.x >> 8) & 0xFF) * int64_t(plane.dzdx16 >> 8);
-                        st.flatDepthSpan(t.pixel(y, xs), t.depthAt(y, xs), n,
-                                         uint32_t(std::clamp<int64_t>(z, 0, 0xFFFFFFFF)));
+                        const uint32_t z16 = uint32_t(std::clamp<int64_t>(z, 0, 0xFFFFFFFF)) >> 16;
+                        spans::fillFlatDepth(row, t.depthAt(y, xs), n, fill.colour, fill.base | z16);
                     } else {
-                        st.flatSpan(t.pixel(y, xs), n);
+                        spans::fillFlat(row, n, fill.colour);
                     }
                 }
                 left.x += left.dx;
@@ -111,8 +125,21 @@ void walkFlat(int count, Vertex** list)
 
 } // namespace
 
-void rasteriseFlat(int count, Vertex** list) { walkFlat<false>(count, list); }
+// The flat spans' loops run inline, one walker per pixel size.
+void rasteriseFlat(int count, Vertex** list)
+{
+    if (renderState.sixteenBit)
+        walkFlat<false, uint16_t>(count, list);
+    else
+        walkFlat<false, uint32_t>(count, list);
+}
 
-void rasteriseFlatDepth(int count, Vertex** list) { walkFlat<true>(count, list); }
+void rasteriseFlatDepth(int count, Vertex** list)
+{
+    if (renderState.sixteenBit)
+        walkFlat<true, uint16_t>(count, list);
+    else
+        walkFlat<true, uint32_t>(count, list);
+}
 
 } // namespace Morvu::stages
