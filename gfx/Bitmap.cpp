@@ -30,24 +30,25 @@ bool alignedFor(const uint8_t* p, size_t bytes) { return reinterpret_cast<uintpt
 
 // True when every byte of the first `bytes` bytes of the value is the same,
 // so that the fill is a memset.
-bool sameBytes(uint32_t value, int bytes)
+bool sameBytes(uint32_t value, size_t bytes)
 {
     const uint32_t low = value & 0xFF;
     return bytes == 2 ? (value & 0xFFFF) == low * 0x0101u : value == low * 0x01010101u;
 }
 
-// Fills `count` pixels of 2 bytes with the low 16 bits of the value (the
+// Fills `count` pixels of 2 or 4 bytes with the low bytes of the value (the
 // same bytes as storing the value replicated into 32-bit words).
-void fillRow16(uint8_t* row, size_t count, uint32_t value)
+template <class Pixel, void (*Words)(Pixel*, size_t, Pixel)>
+void fillRow(uint8_t* row, size_t count, uint32_t value)
 {
-    const uint16_t pixel = uint16_t(value);
-    if (sameBytes(value, 2)) {
-        std::memset(row, int(value & 0xFF), count * 2);
-    } else if (alignedFor(row, 2)) {
-        fillWords16(reinterpret_cast<uint16_t*>(row), count, pixel);
+    const Pixel pixel = Pixel(value);
+    if (sameBytes(value, sizeof(Pixel))) {
+        std::memset(row, int(value & 0xFF), count * sizeof(Pixel));
+    } else if (alignedFor(row, sizeof(Pixel))) {
+        Words(reinterpret_cast<Pixel*>(row), count, pixel);
     } else {
         for (size_t i = 0; i < count; ++i)
-            std::memcpy(row + 2 * i, &pixel, 2);
+            std::memcpy(row + sizeof(Pixel) * i, &pixel, sizeof(Pixel));
     }
 }
 
@@ -61,27 +62,15 @@ void fillRow24(uint8_t* row, size_t count, uint32_t value)
     }
 }
 
-void fillRow32(uint8_t* row, size_t count, uint32_t value)
-{
-    if (sameBytes(value, 4)) {
-        std::memset(row, int(value & 0xFF), count * 4);
-    } else if (alignedFor(row, 4)) {
-        fillWords32(reinterpret_cast<uint32_t*>(row), count, value);
-    } else {
-        for (size_t i = 0; i < count; ++i)
-            std::memcpy(row + 4 * i, &value, 4);
-    }
-}
-
 using RowFill = void (*)(uint8_t* row, size_t count, uint32_t value);
 
 RowFill rowFillFor(int32_t bytesPerPixel)
 {
     switch (bytesPerPixel) {
     case 1: return [](uint8_t* row, size_t count, uint32_t value) { std::memset(row, int(value & 0xFF), count); };
-    case 2: return fillRow16;
+    case 2: return fillRow<uint16_t, fillWords16>;
     case 3: return fillRow24;
-    case 4: return fillRow32;
+    case 4: return fillRow<uint32_t, fillWords32>;
     default: fatalError(ErrorModule::Bitmap, ErrorCode::Custom, "Unable to clear (unsupported ColorFormat)");
     }
 }
