@@ -1,7 +1,6 @@
 #include "gfx/Bitmap.h"
 
 #include "gfx/Exception.h"
-#include "gfx/WideClones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,45 +11,30 @@
 namespace Morvu {
 namespace {
 
-// Whole-pixel fills of 2- and 4-byte values, written for the vectoriser
-// (16- or 32-byte stores; an AVX2 clone where the processor has it).
-MORVU_WIDE_CLONES void fillWords16(uint16_t* p, size_t count, uint16_t value)
+// Stores `count` copies of a 32-bit word from p on (no alignment needed).
+// On x86-64 this is the processor's string store (rep stosd), which runs at
+// memset's speed on long runs; elsewhere a loop of word stores.
+void storeWords(uint8_t* p, size_t count, uint32_t word)
 {
+#if defined(__x86_64__) && defined(__GNUC__)
+    asm volatile("rep stosl" : "+D"(p), "+c"(count) : "a"(word) : "memory");
+#else
     for (size_t i = 0; i < count; ++i)
-        p[i] = value;
+        std::memcpy(p + 4 * i, &word, 4);
+#endif
 }
 
-MORVU_WIDE_CLONES void fillWords32(uint32_t* p, size_t count, uint32_t value)
+// 2-byte pixels: the value replicated into 32-bit words, stored whole, then
+// one 16-bit store for an odd count.
+void fillRow16(uint8_t* row, size_t count, uint32_t value)
 {
-    for (size_t i = 0; i < count; ++i)
-        p[i] = value;
+    const uint16_t pixel = uint16_t(value);
+    storeWords(row, count / 2, uint32_t(pixel) | uint32_t(pixel) << 16);
+    if (count & 1)
+        std::memcpy(row + 2 * (count - 1), &pixel, 2);
 }
 
-bool alignedFor(const uint8_t* p, size_t bytes) { return reinterpret_cast<uintptr_t>(p) % bytes == 0; }
-
-// True when every byte of the first `bytes` bytes of the value is the same,
-// so that the fill is a memset.
-bool sameBytes(uint32_t value, size_t bytes)
-{
-    const uint32_t low = value & 0xFF;
-    return bytes == 2 ? (value & 0xFFFF) == low * 0x0101u : value == low * 0x01010101u;
-}
-
-// Fills `count` pixels of 2 or 4 bytes with the low bytes of the value (the
-// same bytes as storing the value replicated into 32-bit words).
-template <class Pixel, void (*Words)(Pixel*, size_t, Pixel)>
-void fillRow(uint8_t* row, size_t count, uint32_t value)
-{
-    const Pixel pixel = Pixel(value);
-    if (sameBytes(value, sizeof(Pixel))) {
-        std::memset(row, int(value & 0xFF), count * sizeof(Pixel));
-    } else if (alignedFor(row, sizeof(Pixel))) {
-        Words(reinterpret_cast<Pixel*>(row), count, pixel);
-    } else {
-        for (size_t i = 0; i < count; ++i)
-            std::memcpy(row + sizeof(Pixel) * i, &pixel, sizeof(Pixel));
-    }
-}
+void fillRow32(uint8_t* row, size_t count, uint32_t value) { storeWords(row, count, value); }
 
 void fillRow24(uint8_t* row, size_t count, uint32_t value)
 {
@@ -68,9 +52,9 @@ RowFill rowFillFor(int32_t bytesPerPixel)
 {
     switch (bytesPerPixel) {
     case 1: return [](uint8_t* row, size_t count, uint32_t value) { std::memset(row, int(value & 0xFF), count); };
-    case 2: return fillRow<uint16_t, fillWords16>;
+    case 2: return fillRow16;
     case 3: return fillRow24;
-    case 4: return fillRow<uint32_t, fillWords32>;
+    case 4: return fillRow32;
     default: fatalError(ErrorModule::Bitmap, ErrorCode::Custom, "Unable to clear (unsupported ColorFormat)");
     }
 }

@@ -4,7 +4,7 @@
 // load time.
 #include "render/FlatFill.h"
 #include "render/Spans.h"
-#include "gfx/WideClones.h"
+#include "render/WideClones.h"
 
 namespace Morvu::spans {
 
