@@ -128,18 +128,27 @@ bool advance(Side& side, int lane, int direction, int count, Vertex** list, int 
     return true;
 }
 
-// Draws the span of row y between the edges with the member's loop. The
-// 16.16 coordinates at both ends are 65536 u/z and 65536 v/z divided back by
-// the interpolated 1/z; with depth, 16.16 z the same way.
-template <bool Depth, class Fill>
-inline void drawSpan(const Target& t, const Fill& fill, int32_t y, const EdgePair& e)
+// A scanline's span, set up and waiting to be drawn.
+struct Span {
+    uint8_t* pixels = nullptr;
+    uint32_t* depth = nullptr;
+    int count = 0; // 0: nothing to draw
+    uint32_t u = 0, v = 0, z = 0, du = 0, dv = 0, dz = 0;
+};
+
+// The span of row y between the edges (count 0 when it is empty). The 16.16
+// coordinates at both ends are 65536 u/z and 65536 v/z divided back by the
+// interpolated 1/z; with depth, 16.16 z the same way.
+template <bool Depth>
+inline Span setUpSpan(const Target& t, int32_t y, const EdgePair& e)
 {
+    Span s;
     const Int2 ends = saturate32(e.x + both(fixed::CeilBias)); // ceil of both edges
     const int32_t xs = std::max(ends[0], 0);
     const int32_t xe = std::min(ends[1], t.width);
-    const int count = xe - xs;
-    if (count <= 0)
-        return;
+    if (xe - xs <= 0)
+        return s;
+    s.count = xe - xs;
     const double invWidth = 1.0 / (e.x[1] - e.x[0]);
     const Pair z = both(fixed::One) / e.q; // 65536 z at both ends
     const Pair u = z * e.a, v = z * e.b;
@@ -148,18 +157,18 @@ inline void drawSpan(const Target& t, const Fill& fill, int32_t y, const EdgePai
     const Int2 steps = saturate32((atRight - atLeft) * both(invWidth) + both(fixed::RoundBias));
     const double prestep = xs - e.x[0];
     const Pair start = __builtin_convertvector(steps, Pair) * both(prestep) + atLeft;
-    uint32_t u0, v0;
-    roundWrapped(start, u0, v0);
+    roundWrapped(start, s.u, s.v);
+    s.du = uint32_t(steps[0]);
+    s.dv = uint32_t(steps[1]);
+    s.pixels = t.pixel(y, xs);
     if constexpr (Depth) {
         const Pair depth = clampDepth(z);
         const int32_t dz = fixed::round32((depth[1] - depth[0]) * invWidth);
-        const uint32_t z0 =
-            uint32_t(fixed::truncClamped(depth[0] + dz * prestep + fixed::RoundBias, 0.0, 4294967295.0));
-        fill(t.pixel(y, xs), t.depthAt(y, xs), count, u0, v0, z0, uint32_t(steps[0]), uint32_t(steps[1]),
-             uint32_t(dz));
-    } else {
-        fill(t.pixel(y, xs), nullptr, count, u0, v0, 0, uint32_t(steps[0]), uint32_t(steps[1]), 0);
+        s.z = uint32_t(fixed::truncClamped(depth[0] + dz * prestep + fixed::RoundBias, 0.0, 4294967295.0));
+        s.dz = uint32_t(dz);
+        s.depth = t.depthAt(y, xs);
     }
+    return s;
 }
 
 // Divides the attributes and z of every vertex by z, or undoes it.
@@ -188,6 +197,11 @@ void walkPerspective(int count, Vertex** list)
     const Fill fill(Slot == 0 ? renderState.texture : renderState.reflection);
     EdgePair e;
     Side left, right;
+    Span pending;
+    const auto draw = [&](const Span& s) {
+        if (s.count > 0)
+            fill(s.pixels, s.depth, s.count, s.u, s.v, s.z, s.du, s.dv, s.dz);
+    };
     walkRows(
         p, left, right,
         [&](Side& side, int direction) {
@@ -196,12 +210,19 @@ void walkPerspective(int count, Vertex** list)
         [&](int32_t y, int32_t stop) {
             EdgePair local = e; // a copy no call can see stays in registers
             for (; y < stop; ++y) {
-                if (t.rowInside(y))
-                    drawSpan<Depth>(t, fill, y, local);
+                // The next row is set up before this one's pixels are drawn:
+                // its long chain of divisions and conversions then runs while
+                // the pixel loop does, and a mispredicted exit from that loop
+                // cannot throw it away. The rows of a polygon never overlap,
+                // so drawing one row later changes nothing.
+                const Span next = t.rowInside(y) ? setUpSpan<Depth>(t, y, local) : Span{};
+                draw(pending);
+                pending = next;
                 local.step();
             }
             e = local;
         });
+    draw(pending);
     perspectiveDivide<U, V>(count, list); // the caller gets texels and clip z back
 }
 
