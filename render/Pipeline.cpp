@@ -199,12 +199,9 @@ void begin(int32_t kind)
         break;
     case 8:
     case 136:
-        selectTextureSpans(flags);
-        wirePolygons(s, s.stages.texturedRasteriser, Carried::Texture);
-        break;
     case 104:
     case 232:
-        selectTextureSpans(flags);
+        selectTextureSpans(flags); // with or without depth, by the flags
         wirePolygons(s, s.stages.texturedRasteriser, Carried::Texture);
         break;
     case 112:
