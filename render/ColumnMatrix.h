@@ -5,6 +5,7 @@
 // Matrix4::transformHomogeneous, so the same bits. (GCC and clang vectors:
 // SSE on x86-64, plain floats elsewhere.)
 #include "engine/math/Matrix.h"
+#include "engine/math/Vector3.h"
 #include "engine/math/Vertex.h"
 
 namespace Morvu {
@@ -30,7 +31,26 @@ struct ColumnMatrix {
         v.w = r[3];
     }
 
-    Float4 c0{}, c1{}, c2{}, c3{};
+    // v := 3x3 part x v + translation, as Matrix34::transformPoint:
+    // (((m_r0 x + m_r1 y) + m_r2 z) + m_r3).
+    void transformPoint(Vector3& v) const
+    {
+        const Float4 r = c0 * v.x + c1 * v.y + c2 * v.z + c3;
+        v.x = r[0];
+        v.y = r[1];
+        v.z = r[2];
+    }
+
+    // v := 3x3 part x v, as Matrix3::rotateVector: ((m_r0 x + m_r1 y) + m_r2 z).
+    void rotate(Vector3& v) const
+    {
+        const Float4 r = c0 * v.x + c1 * v.y + c2 * v.z;
+        v.x = r[0];
+        v.y = r[1];
+        v.z = r[2];
+    }
+
+    Float4 c0{1, 0, 0, 0}, c1{0, 1, 0, 0}, c2{0, 0, 1, 0}, c3{0, 0, 0, 1}; // identity
 };
 
 } // namespace Morvu

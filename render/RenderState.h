@@ -125,7 +125,10 @@ struct RenderState {
     int32_t mode = 0;
     int32_t modelViewIndex = 0, projectionIndex = 32, textureIndex = 34;
     Matrix4 combined;
-    ColumnMatrix combinedColumns; // the combined matrix, for transforming vertices
+    // Column copies for transforming vertices, made when `begin` refreshes the
+    // derived matrices: combined, model-view and projection (while
+    // combinedValid holds), and the normal matrix.
+    ColumnMatrix combinedColumns, modelViewColumns, projectionColumns, normalColumns;
     Matrix4 normalMatrix;
     bool combinedValid = false;
     bool normalValid = false;
