@@ -1,12 +1,16 @@
 // Render device throughput: each span family over full 640-pixel spans of a
-// 640 x 480 target, a full-screen textured and depth-tested triangle pair, and
-// a closed mesh of about 4000 small textured triangles, each beside a memset
-// of the same destination bytes. Items are pixels (or frames for the scenes).
+// 640 x 480 target, a full-screen textured and depth-tested triangle pair, a
+// closed mesh of about 4000 small textured triangles, the torus workload of
+// the golden tests in its styles, and the full-frame clears, each beside a
+// memset of the same destination bytes. Items are pixels (or frames for the
+// scenes).
 #include "engine/math/Matrix.h"
 #include "gfx/Bitmap.h"
+#include "gfx/Color.h"
 #include "render/RenderDevice.h"
 #include "render/RenderState.h"
 #include "render/Spans.h"
+#include "tests/render/TorusWorkload.h"
 
 #include <benchmark/benchmark.h>
 
@@ -321,5 +325,54 @@ void BM_SphereOf4096Triangles(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
 BENCHMARK(BM_SphereOf4096Triangles)->ArgName("16bit")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The torus of 4096 triangles over about 29 % of the frame, colour and depth
+// cleared every frame, drawn as the mesh path drives the device: back faces
+// culled by the facing test, or sent reversed when two-sided.
+void BM_Torus(benchmark::State& state)
+{
+    const bool sixteen = state.range(0) != 0;
+    const test::TorusStyle style{state.range(1) != 0, state.range(2) != 0};
+    test::TorusWorkload torus(sixteen);
+    int64_t sent = 0;
+    for (auto _ : state) {
+        sent += torus.drawFrame(style);
+        benchmark::ClobberMemory();
+    }
+    state.counters["coverage"] = torus.coverage();
+    state.counters["triangles"] = double(sent) / double(state.iterations());
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_Torus)
+    ->ArgNames({"16bit", "textured", "twoSided"})
+    ->ArgsProduct({{1, 0}, {1, 0}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
+// --- full-frame clears (compare with BM_Memset of 2 and 4 bytes per pixel) --
+
+enum class ClearKind { Clear, ClearRect, DeviceColour };
+
+void BM_FullFrameClear(benchmark::State& state)
+{
+    const bool sixteen = state.range(0) != 0;
+    const auto kind = ClearKind(state.range(1));
+    Target t(sixteen);
+    const Vector3 colour(0.3f, 0.5f, 0.7f);
+    t.dev.clearColor(&colour);
+    t.back.setClearColor(Color(0.7f, 0.5f, 0.3f));
+    uint32_t value = 0;
+    for (auto _ : state) {
+        switch (kind) {
+        case ClearKind::Clear: t.back.clear(++value); break;
+        case ClearKind::ClearRect: t.back.clearRect(0.0f, 0.0f, 1.0f, 1.0f); break;
+        case ClearKind::DeviceColour: t.dev.clear(0x10000); break;
+        }
+        benchmark::DoNotOptimize(t.back.pixels);
+        benchmark::ClobberMemory();
+    }
+    countPixels(state);
+}
+// kind: 0 Bitmap::clear, 1 clearRect of whole rows, 2 the device's colour clear
+BENCHMARK(BM_FullFrameClear)->ArgNames({"16bit", "kind"})->ArgsProduct({{1, 0}, {0, 1, 2}});
 
 } // namespace

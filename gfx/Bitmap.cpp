@@ -4,50 +4,74 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
 namespace Morvu {
 namespace {
 
-// Fills `count` pixels of 2 bytes: the value replicated into 32-bit words,
-// stored whole, then one 16-bit store for an odd count.
-void fillRow16(uint8_t* row, uint32_t count, uint16_t value)
+// Stores `count` copies of a 32-bit word from p on (no alignment needed).
+// On x86-64 this is the processor's string store (rep stosd), which runs at
+// memset's speed on long runs; elsewhere a loop of word stores.
+void storeWords(uint8_t* p, size_t count, uint32_t word)
 {
-    const uint32_t word = uint32_t(value) | uint32_t(value) << 16;
-    for (uint32_t i = 0; i + 1 < count; i += 2, row += 4)
-        std::memcpy(row, &word, 4);
-    if (count & 1)
-        std::memcpy(row, &value, 2);
+#if defined(__x86_64__) && defined(__GNUC__)
+    asm volatile("rep stosl" : "+D"(p), "+c"(count) : "a"(word) : "memory");
+#else
+    for (size_t i = 0; i < count; ++i)
+        std::memcpy(p + 4 * i, &word, 4);
+#endif
 }
 
-void fillRow24(uint8_t* row, uint32_t count, uint32_t value)
+// 2-byte pixels: the value replicated into 32-bit words, stored whole, then
+// one 16-bit store for an odd count.
+void fillRow16(uint8_t* row, size_t count, uint32_t value)
+{
+    const uint16_t pixel = uint16_t(value);
+    storeWords(row, count / 2, uint32_t(pixel) | uint32_t(pixel) << 16);
+    if (count & 1)
+        std::memcpy(row + 2 * (count - 1), &pixel, 2);
+}
+
+void fillRow32(uint8_t* row, size_t count, uint32_t value) { storeWords(row, count, value); }
+
+void fillRow24(uint8_t* row, size_t count, uint32_t value)
 {
     const uint8_t b0 = value & 0xFF, b1 = (value >> 8) & 0xFF, b2 = (value >> 16) & 0xFF;
-    for (uint32_t i = 0; i < count; ++i, row += 3) {
+    for (size_t i = 0; i < count; ++i, row += 3) {
         row[0] = b0;
         row[1] = b1;
         row[2] = b2;
     }
 }
 
-void fillRow32(uint8_t* row, uint32_t count, uint32_t value)
-{
-    for (uint32_t i = 0; i < count; ++i, row += 4)
-        std::memcpy(row, &value, 4);
-}
-
-using RowFill = void (*)(uint8_t* row, uint32_t count, uint32_t value);
+using RowFill = void (*)(uint8_t* row, size_t count, uint32_t value);
 
 RowFill rowFillFor(int32_t bytesPerPixel)
 {
     switch (bytesPerPixel) {
-    case 1: return [](uint8_t* row, uint32_t count, uint32_t value) { std::memset(row, int(value & 0xFF), count); };
-    case 2: return [](uint8_t* row, uint32_t count, uint32_t value) { fillRow16(row, count, uint16_t(value)); };
+    case 1: return [](uint8_t* row, size_t count, uint32_t value) { std::memset(row, int(value & 0xFF), count); };
+    case 2: return fillRow16;
     case 3: return fillRow24;
     case 4: return fillRow32;
     default: fatalError(ErrorModule::Bitmap, ErrorCode::Custom, "Unable to clear (unsupported ColorFormat)");
     }
+}
+
+// Fills columns first..first + count - 1 of rows top..bottom - 1. Rows are
+// packed, so when they are whole the area is one run of pixels.
+void fillArea(uint8_t* pixels, uint32_t width, uint32_t pitch, int32_t bytesPerPixel, RowFill fill, int64_t first,
+              int64_t count, int64_t top, int64_t bottom, uint32_t value)
+{
+    if (top >= bottom || count <= 0)
+        return;
+    if (first == 0 && count == int64_t(width) && pitch == width * uint32_t(bytesPerPixel)) {
+        fill(pixels + size_t(top) * pitch, size_t(count) * size_t(bottom - top), value);
+        return;
+    }
+    for (int64_t y = top; y < bottom; ++y)
+        fill(pixels + size_t(y) * pitch + size_t(first) * size_t(bytesPerPixel), size_t(count), value);
 }
 
 // trunc(a * b) for the fractional rectangle of clearRect, kept inside int32.
@@ -180,8 +204,7 @@ void Bitmap::clear(uint32_t value)
     const int64_t bottom = std::min<int64_t>(clip.bottom, height);
     if (!pixels || left >= right)
         return;
-    for (int64_t y = top; y < bottom; ++y)
-        fill(pixels + y * pitch + left * format.bytesPerPixel, uint32_t(right - left), value);
+    fillArea(pixels, width, pitch, format.bytesPerPixel, fill, left, right - left, top, bottom, value);
 }
 
 void Bitmap::clearRect(float x, float y, float w, float h)
@@ -201,8 +224,7 @@ void Bitmap::clearRect(float x, float y, float w, float h)
     endRow = std::min<int64_t>(endRow, height);
     if (!pixels || count <= 0)
         return;
-    for (int64_t row = firstRow; row < endRow; ++row)
-        fill(pixels + row * pitch + firstColumn * format.bytesPerPixel, uint32_t(count), clearColor);
+    fillArea(pixels, width, pitch, format.bytesPerPixel, fill, firstColumn, count, firstRow, endRow, clearColor);
 }
 
 void Bitmap::setViewport(int32_t x, int32_t y, int32_t w, int32_t h)

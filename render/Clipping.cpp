@@ -97,9 +97,26 @@ bool clipAgainst(int count, Vertex** list, Output& out, Interpolator lerp, float
     return out.ok;
 }
 
+// True when every vertex is inside: clipping would hand on the same list.
+template <class Inside>
+bool allInside(int count, Vertex** list, Inside inside)
+{
+    for (int i = 0; i < count; ++i)
+        if (!inside(*list[i]))
+            return false;
+    return count <= RenderState::ClipCapacity;
+}
+
 template <class Inside>
 void screenClip(int count, Vertex** list, PolygonStage next, Interpolator lerp, float plane, Inside inside)
 {
+    if (allInside(count, list, inside)) {
+        // most polygons lie inside the plane: no walk, no copies
+        if (count > 0)
+            next(count, list);
+        renderState.poolCount = 0;
+        return;
+    }
     Output out;
     const bool ok = clipAgainst(count, list, out, lerp, plane, inside);
     if (ok && out.count > 0) {
@@ -116,17 +133,21 @@ void screenClip(int count, Vertex** list, PolygonStage next, Interpolator lerp, 
 void project(Vertex& v)
 {
     const RenderState& s = renderState;
-    v.x = float(s.projectionWidth / 2) * v.x / v.z + float(s.centreX);
-    v.y = float(s.projectionHeight / 2) * (-v.y / v.z) + float(s.centreY);
+    v.x = s.halfWidth * v.x / v.z + s.centreXf;
+    v.y = s.halfHeight * (-v.y / v.z) + s.centreYf;
 }
 
 void nearClipProject(int count, Vertex** list)
 {
     RenderState& s = renderState;
     s.poolCount = 0;
+    const auto inside = [](const Vertex& v) { return v.z >= 1.0f; };
+    if (count > 0 && allInside(count, list, inside)) {
+        projectOnly(count, list);
+        return;
+    }
     Output out;
-    const bool ok = clipAgainst(count, list, out, s.stages.nearInterpolator, 1.0f,
-                                [](const Vertex& v) { return v.z >= 1.0f; });
+    const bool ok = clipAgainst(count, list, out, s.stages.nearInterpolator, 1.0f, inside);
     if (!ok || out.count == 0)
         return;
     for (int i = 0; i < out.count; ++i)

@@ -22,6 +22,17 @@ void invalidate()
 
 const Matrix4& modelView() { return renderState.matrices[renderState.modelViewIndex]; }
 
+// point := model-view x point; the column copy serves while no matrix
+// changed since `begin` (the same bits either way).
+void toEyeSpace(Vector3& point)
+{
+    const RenderState& s = renderState;
+    if (s.combinedValid)
+        s.modelViewColumns.transformPoint(point);
+    else
+        modelView().transformPoint(point);
+}
+
 Vector3 unit(Vector3 v)
 {
     const float length = std::sqrt(dot(v, v));
@@ -103,6 +114,9 @@ void refreshDerivedMatrices()
     if (!s.combinedValid) {
         s.combined = s.matrices[s.projectionIndex];
         s.combined.multiply(modelView());
+        s.combinedColumns.load(s.combined);
+        s.modelViewColumns.load(modelView());
+        s.projectionColumns.load(s.matrices[s.projectionIndex]);
         s.combinedValid = true;
     }
     if (!s.normalValid) {
@@ -112,20 +126,21 @@ void refreshDerivedMatrices()
         const float c2 = std::sqrt(m.m02 * m.m02 + m.m12 * m.m12 + m.m22 * m.m22);
         s.normalMatrix = m;
         s.normalMatrix.scale(1.0f / c0, 1.0f / c1, 1.0f / c2);
+        s.normalColumns.load(s.normalMatrix);
         s.normalValid = true;
     }
 }
 
 bool isFrontFacing(Vector3* normal, Vector3* point)
 {
-    renderState.normalMatrix.rotateVector(*normal);
-    modelView().transformPoint(*point);
+    renderState.normalColumns.rotate(*normal); // the normal matrix of the last begin
+    toEyeSpace(*point);
     return dot(*normal, *point) <= 0.0f;
 }
 
 int32_t clipOutcode(Vector3* point)
 {
-    modelView().transformPoint(*point);
+    toEyeSpace(*point);
     int32_t code = 0;
     for (int i = 0; i < 6; ++i)
         if (renderState.planes[i].distance(*point) >= 0.0f)
@@ -136,7 +151,7 @@ int32_t clipOutcode(Vector3* point)
 int32_t sphereClipMask(Vector3* centre, float radius)
 {
     RenderState& s = renderState;
-    modelView().transformPoint(*centre);
+    toEyeSpace(*centre);
     if (!s.maxScaleValid) {
         const Matrix4& n = s.normalMatrix;
         const float r0 = std::sqrt(n.m00 * n.m00 + n.m01 * n.m01 + n.m02 * n.m02);

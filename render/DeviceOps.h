@@ -43,8 +43,8 @@ void genTexture(int32_t* id);
 void setTexture(int32_t id, Bitmap* bitmap);
 void bindTexture(uint32_t id);
 void bindEnvTexture(uint32_t id);
-// Chooses the texture span fillers for `begin` (fatal when the texture cannot
-// be drawn).
+// Chooses the texture span fillers and the rasteriser that runs them for
+// `begin` (fatal when the texture cannot be drawn).
 void selectTextureSpans(int32_t flags);
 void selectReflectionSpans();
 

@@ -144,6 +144,10 @@ void viewport(int32_t x, int32_t y, int32_t width, int32_t height)
     s.bottom = float(y + height);
     s.centreX = x + width / 2;
     s.centreY = y + height / 2;
+    s.halfWidth = float(s.projectionWidth / 2);
+    s.halfHeight = float(s.projectionHeight / 2);
+    s.centreXf = float(s.centreX);
+    s.centreYf = float(s.centreY);
 }
 
 void clear(int32_t mask)

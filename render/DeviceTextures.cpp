@@ -5,6 +5,7 @@
 #include "render/DeviceOps.h"
 #include "render/RenderState.h"
 #include "render/Spans.h"
+#include "render/Stages.h"
 
 #include <bit>
 #include <cstdio>
@@ -109,10 +110,12 @@ void selectTextureSpans(int32_t flags)
     s.textureScaleV = float(texture->height - 1);
     const spans::TextureKind kind{texture->width == 256 && texture->height == 256,
                                   texture->format.isIndexed(), s.sixteenBit, (flags & ColorKey) != 0};
-    if (flags & (DepthA | DepthB))
+    const bool depth = (flags & (DepthA | DepthB)) != 0;
+    if (depth)
         s.stages.textureDepthSpan = spans::textureDepthSpan(kind);
     else
         s.stages.textureSpan = spans::textureSpan(kind);
+    s.stages.texturedRasteriser = stages::texturedRasteriser(kind, depth);
 }
 
 void selectReflectionSpans()
@@ -125,6 +128,7 @@ void selectReflectionSpans()
     s.reflectionScaleU = float(texture->width - 1);
     s.reflectionScaleV = float(texture->height - 1);
     s.stages.reflectionSpan = spans::reflectionSpan(texture->format.isIndexed(), s.sixteenBit);
+    s.stages.texturedRasteriser = stages::reflectionRasteriser(texture->format.isIndexed(), s.sixteenBit);
 }
 
 } // namespace Morvu::device

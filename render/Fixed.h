@@ -4,8 +4,17 @@
 // that, e.g., 300.0 + (1 - 2^-23) is not rounded up to 301 before truncation.
 // Every conversion saturates (NaN gives 0), so extreme input never reaches an
 // undefined float-to-integer conversion.
+//
+// The rasterisers convert several values per scanline, so on x86-64 the
+// saturation is done with a mask, maxsd and minsd rather than with compares
+// and jumps; the results are the same bits either way.
 #include <cmath>
 #include <cstdint>
+
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#define MORVU_SSE2_CONVERSIONS 1
+#endif
 
 namespace Morvu::fixed {
 
@@ -15,8 +24,16 @@ inline constexpr double CeilBias = double(0.99999988f);
 inline constexpr double RoundBias = double(0.49999991f);
 inline constexpr double One = 65536.0;
 
+// trunc(f) clamped to [lo, hi], NaN giving 0; every caller has lo <= 0 <= hi
+// and bounds that are whole numbers.
 inline int64_t truncClamped(double f, double lo, double hi)
 {
+#ifdef MORVU_SSE2_CONVERSIONS
+    __m128d v = _mm_set_sd(f);
+    v = _mm_and_pd(v, _mm_cmpord_sd(v, v));                          // NaN -> 0
+    v = _mm_min_sd(_mm_max_sd(v, _mm_set_sd(lo)), _mm_set_sd(hi)); // v > lo ? v : lo, then < hi
+    return _mm_cvttsd_si64(v);
+#else
     if (f != f)
         return 0;
     if (!(f >= lo))
@@ -24,6 +41,7 @@ inline int64_t truncClamped(double f, double lo, double hi)
     if (!(f <= hi))
         return int64_t(hi);
     return int64_t(f);
+#endif
 }
 
 // trunc(f) saturated to the int32 range
@@ -37,13 +55,21 @@ inline int32_t ceilPixel(double f) { return trunc32(f + CeilBias); }
 // trunc(f + 0.49999991) saturated to the int32 range
 inline int32_t round32(double f) { return trunc32(f + RoundBias); }
 
-// trunc(f + 0.49999991) taken modulo 2^32: texture coordinates wrap.
+// trunc(f + 0.49999991) taken modulo 2^32: texture coordinates wrap. NaN and
+// magnitudes of 9e18 and more give 0.
 inline uint32_t roundWrapped(double f)
 {
     f += RoundBias;
+#ifdef MORVU_SSE2_CONVERSIONS
+    const __m128d v = _mm_set_sd(f);
+    const __m128d magnitude = _mm_and_pd(v, _mm_castsi128_pd(_mm_set1_epi64x(INT64_MAX)));
+    const __m128d inRange = _mm_cmplt_sd(magnitude, _mm_set_sd(9.0e18));
+    return uint32_t(uint64_t(_mm_cvttsd_si64(_mm_and_pd(v, inRange))));
+#else
     if (!(std::fabs(f) < 9.0e18))
         return 0;
     return uint32_t(uint64_t(int64_t(f)));
+#endif
 }
 
 } // namespace Morvu::fixed

@@ -1,46 +1,24 @@
 // Flat-colour spans: without depth a plain fill; with depth one depth value
 // for the whole span (flat polygons are subdivided so that stays close).
-// The loops are written branch-free so they vectorise; where the processor
-// has AVX2 a clone using it is picked at load time.
+// Where the processor has AVX2 a clone of each loop using it is picked at
+// load time.
+#include "render/FlatFill.h"
 #include "render/Spans.h"
+#include "render/WideClones.h"
 
 namespace Morvu::spans {
 
 namespace {
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
-#define MORVU_WIDE_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define MORVU_WIDE_CLONES
-#endif
-
-template <class Pixel>
-inline void fill(Pixel* dst, int count, Pixel c)
-{
-    for (int i = 0; i < count; ++i)
-        dst[i] = c;
-}
-
-// Writes where d is nearer than the stored depth; the loser keeps its pixel.
-template <class Pixel>
-inline void fillDepth(Pixel* dst, uint32_t* depth, int count, Pixel c, uint32_t d)
-{
-    for (int i = 0; i < count; ++i) {
-        const bool nearer = d < depth[i];
-        dst[i] = nearer ? c : dst[i];
-        depth[i] = nearer ? d : depth[i];
-    }
-}
-
-MORVU_WIDE_CLONES void fill16(uint16_t* dst, int count, uint16_t c) { fill(dst, count, c); }
-MORVU_WIDE_CLONES void fill32(uint32_t* dst, int count, uint32_t c) { fill(dst, count, c); }
+MORVU_WIDE_CLONES void fill16(uint16_t* dst, int count, uint16_t c) { fillFlat(dst, count, c); }
+MORVU_WIDE_CLONES void fill32(uint32_t* dst, int count, uint32_t c) { fillFlat(dst, count, c); }
 MORVU_WIDE_CLONES void fillDepth16(uint16_t* dst, uint32_t* depth, int count, uint16_t c, uint32_t d)
 {
-    fillDepth(dst, depth, count, c, d);
+    fillFlatDepth(dst, depth, count, c, d);
 }
 MORVU_WIDE_CLONES void fillDepth32(uint32_t* dst, uint32_t* depth, int count, uint32_t c, uint32_t d)
 {
-    fillDepth(dst, depth, count, c, d);
+    fillFlatDepth(dst, depth, count, c, d);
 }
 
 void flat16(void* dst, int count) { fill16(static_cast<uint16_t*>(dst), count, renderState.color16); }

@@ -79,21 +79,29 @@ bool appendPending(Vertex* v)
     return true;
 }
 
-// Eye-space reflection vector turned into sphere-map texels.
+// Eye-space reflection vector turned into sphere-map texels. The model-view
+// and projection matrices are the current ones: their column copies serve
+// while no matrix changed since `begin` (the same bits either way).
 void reflect(RenderState& s, Vertex& v)
 {
     v.w = 1.0f;
-    s.matrices[s.modelViewIndex].transformHomogeneous(v);
+    if (s.combinedValid)
+        s.modelViewColumns.transform(v);
+    else
+        s.matrices[s.modelViewIndex].transformHomogeneous(v);
     const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     const Vector3 e(v.x / length, v.y / length, v.z / length);
     Vector3 n(v.nx, v.ny, v.nz);
-    s.normalMatrix.rotateVector(n);
+    s.normalColumns.rotate(n); // the normal matrix of the last begin
     const float twice = 2.0f * dot(n, e);
     const Vector3 r(e.x - twice * n.x, e.y - twice * n.y, e.z - twice * n.z);
     const float m = 2.0f * std::sqrt(r.x * r.x + r.y * r.y + (r.z + 1.0f) * (r.z + 1.0f));
     v.envU = (r.x / m + 0.5f) * s.reflectionScaleU;
     v.envV = (0.5f - r.y / m) * s.reflectionScaleV;
-    s.matrices[s.projectionIndex].transformHomogeneous(v);
+    if (s.combinedValid)
+        s.projectionColumns.transform(v);
+    else
+        s.matrices[s.projectionIndex].transformHomogeneous(v);
 }
 
 // Transforms a complete polygon by the mode of the last `begin`; false when
@@ -106,7 +114,7 @@ bool transformPolygon(RenderState& s, int count)
         for (int i = 0; i < count; ++i) {
             Vertex& v = *s.pending[i];
             v.w = 1.0f;
-            s.combined.transformHomogeneous(v);
+            s.combinedColumns.transform(v);
             if (textured) {
                 v.u *= s.textureScaleU;
                 v.v *= s.textureScaleV;
@@ -127,8 +135,8 @@ void sendLine(RenderState& s)
     Vertex& a = *s.pending[0];
     Vertex& b = *s.pending[1];
     a.w = b.w = 1.0f;
-    s.combined.transformHomogeneous(a);
-    s.combined.transformHomogeneous(b);
+    s.combinedColumns.transform(a);
+    s.combinedColumns.transform(b);
     if (s.stages.line3D)
         s.stages.line3D(a.x, a.y, a.z, b.x, b.y, b.z);
 }
@@ -199,17 +207,14 @@ void begin(int32_t kind)
         break;
     case 8:
     case 136:
-        selectTextureSpans(flags);
-        wirePolygons(s, stages::rasteriseTextured, Carried::Texture);
-        break;
     case 104:
     case 232:
-        selectTextureSpans(flags);
-        wirePolygons(s, stages::rasteriseTexturedDepth, Carried::Texture);
+        selectTextureSpans(flags); // with or without depth, by the flags
+        wirePolygons(s, s.stages.texturedRasteriser, Carried::Texture);
         break;
     case 112:
         selectReflectionSpans();
-        wirePolygons(s, stages::rasteriseReflection, Carried::Reflection);
+        wirePolygons(s, s.stages.texturedRasteriser, Carried::Reflection);
         break;
     default:
         break; // not a mode: the previous wiring stays

@@ -5,6 +5,7 @@
 #include "engine/math/Matrix.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/Vertex.h"
+#include "render/ColumnMatrix.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -48,6 +49,7 @@ using FlatDepthSpan = void (*)(void* dst, uint32_t* depth, int count, uint32_t z
 using LineSpan = void (*)(void* dst, int count, uint32_t fraction, int32_t step, int carryMove,
                           int32_t carryAdjust);
 
+
 // Where a family of texture spans reads its texels, and its steps.
 struct TexelSource {
     const uint8_t* texels = nullptr;  // indices or pixels
@@ -84,6 +86,7 @@ struct PipelineStages {
     TextureSpan textureSpan = nullptr;
     TextureDepthSpan textureDepthSpan = nullptr;
     TextureDepthSpan reflectionSpan = nullptr;
+    PolygonStage texturedRasteriser = nullptr; // with the member's loop inline
     FlatSpan flatSpan = nullptr;
     FlatDepthSpan flatDepthSpan = nullptr;
 };
@@ -122,6 +125,10 @@ struct RenderState {
     int32_t mode = 0;
     int32_t modelViewIndex = 0, projectionIndex = 32, textureIndex = 34;
     Matrix4 combined;
+    // Column copies for transforming vertices, made when `begin` refreshes the
+    // derived matrices: combined, model-view and projection (while
+    // combinedValid holds), and the normal matrix.
+    ColumnMatrix combinedColumns, modelViewColumns, projectionColumns, normalColumns;
     Matrix4 normalMatrix;
     bool combinedValid = false;
     bool normalValid = false;
@@ -134,6 +141,10 @@ struct RenderState {
     float left = 0.0f, right = 0.0f, top = 0.0f, bottom = 0.0f;
     int32_t centreX = 0, centreY = 0;
     int32_t projectionWidth = 0, projectionHeight = 0;
+    // The projection's factors as floats, worked out by `viewport` rather
+    // than for every vertex: projectionWidth / 2 and projectionHeight / 2
+    // (integer halves) and the centre.
+    float halfWidth = 0.0f, halfHeight = 0.0f, centreXf = 0.0f, centreYf = 0.0f;
 
     // --- flags and colours ----------------------------------------------------
     int32_t enableFlags = 0;

@@ -6,8 +6,8 @@
 namespace Morvu::spans {
 
 struct TextureKind {
-    bool size256;   // 256 x 256: byte-truncated addressing
-    bool indexed;   // 8-bit indices through the palette
+    bool size256;    // 256 x 256: byte-truncated addressing
+    bool indexed;    // 8-bit indices through the palette
     bool sixteenBit; // target pixels
     bool colorKey;
 };

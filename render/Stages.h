@@ -3,6 +3,7 @@
 // clipping, the screen-edge clippers, subdivision, the wireframe edge stages
 // and line clippers, and the rasterisers.
 #include "render/RenderState.h"
+#include "render/Spans.h"
 
 namespace Morvu::stages {
 
@@ -32,10 +33,12 @@ void clipLine3D(float x1, float y1, float z1, float x2, float y2, float z2);
 void clipLine2D(float x1, float y1, float x2, float y2);
 void rasteriseLine(float x1, float y1, float x2, float y2);
 
-// Rasterise.cpp
-void rasteriseTextured(int count, Vertex** list);
-void rasteriseTexturedDepth(int count, Vertex** list);
-void rasteriseReflection(int count, Vertex** list);
+// TexturedRasterise.cpp: one textured (or reflection-mapped) rasteriser per
+// member of the span family, which runs the member's loop inline.
+PolygonStage texturedRasteriser(const spans::TextureKind& kind, bool depth);
+PolygonStage reflectionRasteriser(bool indexed, bool sixteenBit);
+
+// FlatRasterise.cpp
 void rasteriseFlat(int count, Vertex** list);
 void rasteriseFlatDepth(int count, Vertex** list);
 

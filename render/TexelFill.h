@@ -1,0 +1,114 @@
+#pragma once
+// The per-pixel loops of the texture and reflection family, shared by the
+// single-span fillers (TextureSpans.cpp) and by the textured rasterisers,
+// which run them inline on each scanline (TexturedRasterise.cpp). A member
+// is one combination of target depth, texel kind, texture size, colour key
+// and depth test.
+#include "render/Spans.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+namespace Morvu::spans {
+
+// Texel addressing. u and v are unsigned 16.16; wrapping is a mask.
+template <bool Size256>
+struct Addressing {
+    explicit Addressing(const TexelSource& s) : widthMask(s.widthMask), vMask(s.vMask), vShift(s.vShift) {}
+    uint32_t operator()(uint32_t u, uint32_t v) const
+    {
+        if constexpr (Size256)
+            return ((v >> 8) & 0xFF00u) | ((u >> 16) & 0xFFu);
+        else
+            return ((u >> 16) & widthMask) | ((v & vMask) >> vShift);
+    }
+    uint32_t widthMask, vMask, vShift;
+};
+
+// Fetches one texel as a target pixel; `visible` is the colour key's verdict.
+template <class Pixel, bool Indexed>
+struct Texels {
+    explicit Texels(const TexelSource& s)
+        : texels(s.texels), palette(static_cast<const Pixel*>(s.palette)) {}
+    bool visible(uint32_t index) const
+    {
+        if constexpr (Indexed)
+            return texels[index] != 0;
+        else if constexpr (sizeof(Pixel) == 4)
+            return (direct()[index] & 0xFFFFFFu) != 0; // the top byte is not colour
+        else
+            return direct()[index] != 0;
+    }
+    Pixel operator[](uint32_t index) const
+    {
+        if constexpr (Indexed)
+            return palette[texels[index]];
+        else
+            return direct()[index];
+    }
+    const Pixel* direct() const { return reinterpret_cast<const Pixel*>(texels); }
+
+    const uint8_t* texels;
+    const Pixel* palette;
+};
+
+// One member: what its loop reads (taken once, when it is made) and the loop.
+template <class Pixel, bool Indexed, bool Size256, bool Key, bool Depth>
+struct TexelFill {
+    explicit TexelFill(const TexelSource& s) : at(s), tex(s), base(renderState.depthBase) {}
+
+    void operator()(void* target, uint32_t* depth, int count, uint32_t u, uint32_t v, uint32_t z, uint32_t du,
+                    uint32_t dv, uint32_t dz) const
+    {
+        Pixel* dst = static_cast<Pixel*>(target);
+        for (int i = 0; i < count; ++i) {
+            if constexpr (Depth) {
+                const uint32_t d = base | (z >> 16);
+                if (d < depth[i]) {
+                    const uint32_t index = at(u, v);
+                    if (!Key || tex.visible(index)) {
+                        dst[i] = tex[index];
+                        depth[i] = d;
+                    }
+                }
+                z += dz;
+            } else {
+                const uint32_t index = at(u, v);
+                if (!Key || tex.visible(index))
+                    dst[i] = tex[index];
+            }
+            u += du;
+            v += dv;
+        }
+    }
+
+    const Addressing<Size256> at;
+    const Texels<Pixel, Indexed> tex;
+    const uint32_t base;
+};
+
+// Texture members by table index: size256 * 8 + indexed * 4 + sixteenBit * 2
+// + colorKey. The 256 x 256, indexed, 16-bit member with depth skips index 0
+// even without the colour key.
+template <size_t Index, bool Depth>
+struct TextureMember {
+    static constexpr bool Size256 = Index & 8, Indexed = Index & 4, Sixteen = Index & 2;
+    static constexpr bool Key = (Index & 1) || (Depth && Size256 && Indexed && Sixteen);
+    using Fill = TexelFill<std::conditional_t<Sixteen, uint16_t, uint32_t>, Indexed, Size256, Key, Depth>;
+};
+
+// Reflection members: 256 x 256, depth, no key; index indexed * 2 + sixteenBit.
+template <size_t Index>
+struct ReflectionMember {
+    using Fill = TexelFill<std::conditional_t<(Index & 1) != 0, uint16_t, uint32_t>, (Index & 2) != 0, true, false, true>;
+};
+
+inline size_t textureIndex(const TextureKind& k)
+{
+    return (k.size256 ? 8u : 0u) | (k.indexed ? 4u : 0u) | (k.sixteenBit ? 2u : 0u) | (k.colorKey ? 1u : 0u);
+}
+
+inline size_t reflectionIndex(bool indexed, bool sixteenBit) { return (indexed ? 2u : 0u) | (sixteenBit ? 1u : 0u); }
+
+} // namespace Morvu::spans

@@ -1,0 +1,257 @@
+// Perspective-correct rasterisers for textures and reflection maps. The
+// attributes divided by z (and q = 1/z) are linear in screen space: the edges
+// step them per scanline, and each span gets 16.16 texture coordinates exact
+// at both of its ends and linear between them.
+//
+// The left and right edge are held side by side in two-lane vectors (lane 0
+// left, lane 1 right): the arithmetic that the two ends of a span share (the
+// steps, the ceilings, 65536/q, the products with u/z and v/z) runs once for
+// both. Each lane does exactly the IEEE double operation a scalar would.
+//
+// There is one rasteriser per member of the span family, with the member's
+// per-pixel loop inline, chosen by `begin`: no call per scanline, so the
+// edges stay in registers while the pixels are drawn.
+#include "render/RasterSetup.h"
+#include "render/Stages.h"
+#include "render/TexelFill.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace Morvu::stages {
+
+namespace {
+
+using namespace raster;
+
+using Pair = double __attribute__((vector_size(16)));
+using Int2 = int32_t __attribute__((vector_size(8)));
+
+inline Pair both(double v) { return Pair{v, v}; }
+
+// a > b ? a : b and a < b ? a : b per lane: with a NaN, b.
+inline Pair maxOf(Pair a, Pair b)
+{
+#ifdef __SSE2__
+    return _mm_max_pd(a, b);
+#else
+    return a > b ? a : b;
+#endif
+}
+
+inline Pair minOf(Pair a, Pair b)
+{
+#ifdef __SSE2__
+    return _mm_min_pd(a, b);
+#else
+    return a < b ? a : b;
+#endif
+}
+
+// fixed::trunc32 on both lanes: NaN gives 0, the rest saturates to int32.
+inline Int2 saturate32(Pair p)
+{
+    p = p == p ? p : both(0.0);
+    p = minOf(maxOf(p, both(-2147483648.0)), both(2147483647.0));
+    return __builtin_convertvector(p, Int2);
+}
+
+// fixed::roundWrapped on both lanes: trunc(p + 0.49999991) modulo 2^32, NaN
+// and magnitudes of 9e18 and more giving 0.
+inline void roundWrapped(Pair p, uint32_t& a, uint32_t& b)
+{
+    p += both(fixed::RoundBias);
+    const Pair magnitude = p < both(0.0) ? -p : p;
+    p = magnitude < both(9.0e18) ? p : both(0.0);
+    a = uint32_t(uint64_t(int64_t(p[0])));
+    b = uint32_t(uint64_t(int64_t(p[1])));
+}
+
+// 65536 z (16.16 depth) kept where the span arithmetic cannot wrap: at most
+// 0xFFFE0000 leaves room for the rounding of the steps over a whole span.
+constexpr double DepthMin = 65536.0;
+constexpr double DepthMax = 4294836224.0; // 0xFFFE0000
+
+// std::clamp to the depth range on both lanes (NaN stays NaN).
+inline Pair clampDepth(Pair z) { return minOf(both(DepthMax), maxOf(both(DepthMin), z)); }
+
+// The two edges at the current scanline and their steps per scanline.
+struct EdgePair {
+    Pair x, a, b, q;
+    Pair dx, da, db, dq;
+
+    void step()
+    {
+        x += dx;
+        a += da;
+        b += db;
+        q += dq;
+    }
+};
+
+// Where one side's chain of edges stands.
+struct Side {
+    int index = 0;
+    int32_t endY = 0;
+};
+
+// Moves one side to its next edge that crosses a scanline and loads that
+// edge into its lane; false at the bottom vertex.
+template <float Vertex::*U, float Vertex::*V>
+bool advance(Side& side, int lane, int direction, int count, Vertex** list, int bottom, EdgePair& e)
+{
+    ChainEdge edge;
+    if (!nextEdge(side, direction, count, list, bottom, edge))
+        return false;
+    const Vertex& from = *edge.from;
+    const Vertex& to = *edge.to;
+    const double inv = 1.0 / (double(to.y) - from.y);
+    const double dx = (double(to.x) - from.x) * inv;
+    const double da = (double(to.*U) - from.*U) * inv;
+    const double db = (double(to.*V) - from.*V) * inv;
+    const double dq = (double(to.z) - from.z) * inv;
+    const double prestep = edge.yFrom - double(from.y);
+    e.dx[lane] = dx;
+    e.da[lane] = da;
+    e.db[lane] = db;
+    e.dq[lane] = dq;
+    e.x[lane] = from.x + prestep * dx;
+    e.a[lane] = from.*U + prestep * da;
+    e.b[lane] = from.*V + prestep * db;
+    e.q[lane] = from.z + prestep * dq;
+    side.endY = edge.yTo;
+    return true;
+}
+
+// A scanline's span, set up and waiting to be drawn.
+struct Span {
+    uint8_t* pixels = nullptr;
+    uint32_t* depth = nullptr;
+    int count = 0; // 0: nothing to draw
+    uint32_t u = 0, v = 0, z = 0, du = 0, dv = 0, dz = 0;
+};
+
+// The span of row y between the edges (count 0 when it is empty). The 16.16
+// coordinates at both ends are 65536 u/z and 65536 v/z divided back by the
+// interpolated 1/z; with depth, 16.16 z the same way.
+template <bool Depth>
+inline Span setUpSpan(const Target& t, int32_t y, const EdgePair& e)
+{
+    Span s;
+    const Int2 ends = saturate32(e.x + both(fixed::CeilBias)); // ceil of both edges
+    const int32_t xs = std::max(ends[0], 0);
+    const int32_t xe = std::min(ends[1], t.width);
+    if (xe - xs <= 0)
+        return s;
+    s.count = xe - xs;
+    const double invWidth = 1.0 / (e.x[1] - e.x[0]);
+    const Pair z = both(fixed::One) / e.q; // 65536 z at both ends
+    const Pair u = z * e.a, v = z * e.b;
+    const Pair atLeft = __builtin_shufflevector(u, v, 0, 2);  // u, v at the left end
+    const Pair atRight = __builtin_shufflevector(u, v, 1, 3); // and at the right
+    const Int2 steps = saturate32((atRight - atLeft) * both(invWidth) + both(fixed::RoundBias));
+    const double prestep = xs - e.x[0];
+    const Pair start = __builtin_convertvector(steps, Pair) * both(prestep) + atLeft;
+    roundWrapped(start, s.u, s.v);
+    s.du = uint32_t(steps[0]);
+    s.dv = uint32_t(steps[1]);
+    s.pixels = t.pixel(y, xs);
+    if constexpr (Depth) {
+        const Pair depth = clampDepth(z);
+        const int32_t dz = fixed::round32((depth[1] - depth[0]) * invWidth);
+        s.z = uint32_t(fixed::truncClamped(depth[0] + dz * prestep + fixed::RoundBias, 0.0, 4294967295.0));
+        s.dz = uint32_t(dz);
+        s.depth = t.depthAt(y, xs);
+    }
+    return s;
+}
+
+// Divides the attributes and z of every vertex by z, or undoes it.
+template <float Vertex::*U, float Vertex::*V>
+void perspectiveDivide(int count, Vertex** list)
+{
+    for (int i = 0; i < count; ++i) {
+        Vertex& v = *list[i];
+        const float q = 1.0f / v.z;
+        v.*U *= q;
+        v.*V *= q;
+        v.z = q;
+    }
+}
+
+template <bool Depth, int Slot, class Fill>
+void walkPerspective(int count, Vertex** list)
+{
+    constexpr auto U = Slot == 0 ? &Vertex::u : &Vertex::envU;
+    constexpr auto V = Slot == 0 ? &Vertex::v : &Vertex::envV;
+    PolygonSetup p;
+    if (!setUp(count, list, p))
+        return;
+    perspectiveDivide<U, V>(count, list);
+    const Target t;
+    const Fill fill(Slot == 0 ? renderState.texture : renderState.reflection);
+    EdgePair e;
+    Side left, right;
+    Span pending;
+    const auto draw = [&](const Span& s) {
+        if (s.count > 0)
+            fill(s.pixels, s.depth, s.count, s.u, s.v, s.z, s.du, s.dv, s.dz);
+    };
+    walkRows(
+        p, left, right,
+        [&](Side& side, int direction) {
+            return advance<U, V>(side, direction > 0 ? 0 : 1, direction, count, list, p.bottom, e);
+        },
+        [&](int32_t y, int32_t stop) {
+            EdgePair local = e; // a copy no call can see stays in registers
+            for (; y < stop; ++y) {
+                // The next row is set up before this one's pixels are drawn:
+                // its long chain of divisions and conversions then runs while
+                // the pixel loop does, and a mispredicted exit from that loop
+                // cannot throw it away. The rows of a polygon never overlap,
+                // so drawing one row later changes nothing.
+                const Span next = t.rowInside(y) ? setUpSpan<Depth>(t, y, local) : Span{};
+                draw(pending);
+                pending = next;
+                local.step();
+            }
+            e = local;
+        });
+    draw(pending);
+    perspectiveDivide<U, V>(count, list); // the caller gets texels and clip z back
+}
+
+template <bool Depth, size_t... I>
+constexpr std::array<PolygonStage, 16> texturedTable(std::index_sequence<I...>)
+{
+    return {walkPerspective<Depth, 0, typename spans::TextureMember<I, Depth>::Fill>...};
+}
+
+template <size_t... I>
+constexpr std::array<PolygonStage, 4> reflectionTable(std::index_sequence<I...>)
+{
+    return {walkPerspective<true, 1, typename spans::ReflectionMember<I>::Fill>...};
+}
+
+constexpr std::array<PolygonStage, 16> noDepthRasterisers = texturedTable<false>(std::make_index_sequence<16>());
+constexpr std::array<PolygonStage, 16> depthRasterisers = texturedTable<true>(std::make_index_sequence<16>());
+constexpr std::array<PolygonStage, 4> reflectionRasterisers = reflectionTable(std::make_index_sequence<4>());
+
+} // namespace
+
+PolygonStage texturedRasteriser(const spans::TextureKind& kind, bool depth)
+{
+    return (depth ? depthRasterisers : noDepthRasterisers)[spans::textureIndex(kind)];
+}
+
+PolygonStage reflectionRasteriser(bool indexed, bool sixteenBit)
+{
+    return reflectionRasterisers[spans::reflectionIndex(indexed, sixteenBit)];
+}
+
+} // namespace Morvu::stages
