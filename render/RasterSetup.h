@@ -20,6 +20,11 @@ namespace Morvu::stages::raster {
 // names the planes the polygon crosses.
 inline constexpr float CoordinateLimit = 16384.0f;
 
+// ceilPixel of a coordinate within the limit: there the sum is far inside
+// the int32 range, so the plain conversion gives the same value without the
+// saturation.
+inline int32_t ceilWithinLimit(float f) { return int32_t(double(f) + fixed::CeilBias); }
+
 struct PolygonSetup {
     int top = 0, bottom = 0;
     int32_t yStart = 0, yEnd = 0;
@@ -43,8 +48,8 @@ inline bool setUp(int count, Vertex** list, PolygonSetup& p)
             p.bottom = i;
         }
     }
-    p.yStart = fixed::ceilPixel(topY);
-    p.yEnd = fixed::ceilPixel(bottomY);
+    p.yStart = ceilWithinLimit(topY);
+    p.yEnd = ceilWithinLimit(bottomY);
     return p.yStart < p.yEnd;
 }
 
@@ -65,6 +70,7 @@ struct ChainEdge {
 
 // Moves a side (its `index` in the list) along its chain to the next edge
 // that crosses a scanline; false when the bottom vertex is reached first.
+// Only called after `setUp` has accepted the polygon.
 template <class Side>
 bool nextEdge(Side& side, int direction, int count, Vertex** list, int bottom, ChainEdge& edge)
 {
@@ -72,8 +78,8 @@ bool nextEdge(Side& side, int direction, int count, Vertex** list, int bottom, C
         edge.from = list[side.index];
         side.index = stepIndex(side.index, direction, count);
         edge.to = list[side.index];
-        edge.yFrom = fixed::ceilPixel(edge.from->y);
-        edge.yTo = fixed::ceilPixel(edge.to->y);
+        edge.yFrom = ceilWithinLimit(edge.from->y);
+        edge.yTo = ceilWithinLimit(edge.to->y);
         if (edge.yFrom != edge.yTo)
             return true;
     }

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <utility>
 
 #ifdef __SSE2__
@@ -61,12 +62,26 @@ inline Int2 saturate32(Pair p)
     return __builtin_convertvector(p, Int2);
 }
 
+// Truncation of both lanes for values known to lie well inside the int32
+// range (no NaN, no saturation needed).
+inline Int2 truncInRange(Pair p)
+{
+#ifdef __SSE2__
+    const __m128i t = _mm_cvttpd_epi32(p);
+    return Int2{_mm_cvtsi128_si32(t), _mm_cvtsi128_si32(_mm_shuffle_epi32(t, 0x55))};
+#else
+    return saturate32(p);
+#endif
+}
+
+using Bits = int64_t __attribute__((vector_size(16)));
+
 // fixed::roundWrapped on both lanes: trunc(p + 0.49999991) modulo 2^32, NaN
 // and magnitudes of 9e18 and more giving 0.
 inline void roundWrapped(Pair p, uint32_t& a, uint32_t& b)
 {
     p += both(fixed::RoundBias);
-    const Pair magnitude = p < both(0.0) ? -p : p;
+    const Pair magnitude = Pair(Bits(p) & Bits{INT64_MAX, INT64_MAX}); // |p|, NaN stays NaN
     p = magnitude < both(9.0e18) ? p : both(0.0);
     a = uint32_t(uint64_t(int64_t(p[0])));
     b = uint32_t(uint64_t(int64_t(p[1])));
@@ -143,7 +158,10 @@ template <bool Depth>
 inline Span setUpSpan(const Target& t, int32_t y, const EdgePair& e)
 {
     Span s;
-    const Int2 ends = saturate32(e.x + both(fixed::CeilBias)); // ceil of both edges
+    // Ceil of both edges. An edge never runs more than a row past its end
+    // points, which `setUp` keeps within the coordinate limit, so this
+    // conversion needs no saturation.
+    const Int2 ends = truncInRange(e.x + both(fixed::CeilBias));
     const int32_t xs = std::max(ends[0], 0);
     const int32_t xe = std::min(ends[1], t.width);
     if (xe - xs <= 0)
