@@ -127,6 +127,15 @@ struct AddSat {
         else
             return PixelMath::addSaturatedFields<PixelMath::Fields8888>(d, s) & 0x00FFFFFF'00FFFFFF;
     }
+#ifdef __SSE2__
+    template <class Pixel> static __m128i combine(__m128i d, __m128i s)
+    {
+        if constexpr (sizeof(Pixel) == 2)
+            return PixelMath::addSaturated565(d, s);
+        else
+            return PixelMath::addSaturated8888(d, s);
+    }
+#endif
 };
 
 // Each channel max(0, d - s); a 32-bit result's alpha byte is 0.
@@ -140,6 +149,15 @@ struct SubSat {
         else
             return PixelMath::subtractSaturatedFields<PixelMath::Fields8888>(d, s) & 0x00FFFFFF'00FFFFFF;
     }
+#ifdef __SSE2__
+    template <class Pixel> static __m128i combine(__m128i d, __m128i s)
+    {
+        if constexpr (sizeof(Pixel) == 2)
+            return PixelMath::subtractSaturated565(d, s);
+        else
+            return PixelMath::subtractSaturated8888(d, s);
+    }
+#endif
 };
 
 // Alpha onto a 32-bit destination: per channel d + floor(a * (s - d) / 256),
@@ -213,9 +231,30 @@ void runPerPixel(uint8_t* dst, Cursor source, uint32_t n, const RowContext conte
         Op::template apply<Src>(dst, source.next(), context);
 }
 
-// Gathers source pixels into 64-bit words (four 16-bit or two 32-bit ones)
-// and combines each with the destination word; the last few pixels of a row
-// go one at a time through the same combine.
+#ifdef __SSE2__
+// The next source colours of a vector, gathered in order.
+template <class Src, class Cursor>
+__m128i gatherVector(Cursor& source, const RowContext& context)
+{
+    if constexpr (sizeof(typename Src::Pixel) == 2) {
+        uint16_t c[8];
+        for (uint16_t& colour : c)
+            colour = Src::colour(source.next(), context);
+        return _mm_setr_epi16(int16_t(c[0]), int16_t(c[1]), int16_t(c[2]), int16_t(c[3]), int16_t(c[4]),
+                              int16_t(c[5]), int16_t(c[6]), int16_t(c[7]));
+    } else {
+        uint32_t c[4];
+        for (uint32_t& colour : c)
+            colour = Src::colour(source.next(), context);
+        return _mm_setr_epi32(int32_t(c[0]), int32_t(c[1]), int32_t(c[2]), int32_t(c[3]));
+    }
+}
+#endif
+
+// Gathers source pixels into 128-bit vectors where SSE2 is there (eight
+// 16-bit or four 32-bit pixels) and into 64-bit words otherwise (four or
+// two), and combines each with the destination's; the last few pixels of a
+// row go one at a time through the word combine.
 template <class Src, class Op, class Cursor>
 void runPerWord(uint8_t* dst, Cursor source, uint32_t n, const RowContext context)
 {
@@ -223,6 +262,13 @@ void runPerWord(uint8_t* dst, Cursor source, uint32_t n, const RowContext contex
     constexpr uint32_t pixelBits = 8 * sizeof(Pixel);
     constexpr uint32_t perWord = 64 / pixelBits;
     uint32_t k = 0;
+#ifdef __SSE2__
+    for (; k + 2 * perWord <= n; k += 2 * perWord, dst += 16) {
+        const __m128i s = gatherVector<Src>(source, context);
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), Op::template combine<Pixel>(d, s));
+    }
+#endif
     for (; k + perWord <= n; k += perWord, dst += 8) {
         uint64_t s = 0;
         for (uint32_t i = 0; i < perWord; ++i)

@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace Morvu::PixelMath {
 
 static_assert(std::endian::native == std::endian::little,
@@ -117,6 +121,48 @@ constexpr uint64_t subtractSaturatedFields(uint64_t d, uint64_t s)
     const uint64_t borrow = ((~d & s) | (~(d ^ s) & ~low)) & top; // borrow out of the field
     return difference & ~Fields::fill(borrow);
 }
+
+#ifdef __SSE2__
+// --- several pixels at once in a 128-bit vector -------------------------------------
+// Eight RGB565 pixels or four 32-bit pixels. The unsigned saturating lane
+// arithmetic of SSE2 saturates a field directly when the field sits at the
+// top of its 16-bit lane (red as it is, green and blue shifted up) or fills
+// its byte (the 32-bit channels). The results are those of the word forms.
+
+inline __m128i addSaturated565(__m128i d, __m128i s)
+{
+    const __m128i red = _mm_set1_epi16(int16_t(0xF800)), green = _mm_set1_epi16(0x07E0);
+    const __m128i r = _mm_and_si128(_mm_adds_epu16(_mm_and_si128(d, red), _mm_and_si128(s, red)), red);
+    const __m128i greenTop = _mm_set1_epi16(int16_t(0xFC00));
+    const __m128i g = _mm_adds_epu16(_mm_and_si128(_mm_slli_epi16(d, 5), greenTop),
+                                     _mm_and_si128(_mm_slli_epi16(s, 5), greenTop));
+    const __m128i b = _mm_adds_epu16(_mm_slli_epi16(d, 11), _mm_slli_epi16(s, 11));
+    return _mm_or_si128(_mm_or_si128(r, _mm_and_si128(_mm_srli_epi16(g, 5), green)), _mm_srli_epi16(b, 11));
+}
+
+inline __m128i subtractSaturated565(__m128i d, __m128i s)
+{
+    // A difference never exceeds its field, so each field can stay in place.
+    const __m128i red = _mm_set1_epi16(int16_t(0xF800)), green = _mm_set1_epi16(0x07E0),
+                  blue = _mm_set1_epi16(0x001F);
+    const __m128i r = _mm_subs_epu16(_mm_and_si128(d, red), _mm_and_si128(s, red));
+    const __m128i g = _mm_subs_epu16(_mm_and_si128(d, green), _mm_and_si128(s, green));
+    const __m128i b = _mm_subs_epu16(_mm_and_si128(d, blue), _mm_and_si128(s, blue));
+    return _mm_or_si128(_mm_or_si128(r, g), b);
+}
+
+// The 32-bit forms leave each result's alpha byte 0, like the word forms'
+// callers do.
+inline __m128i addSaturated8888(__m128i d, __m128i s)
+{
+    return _mm_and_si128(_mm_adds_epu8(d, s), _mm_set1_epi32(0x00FFFFFF));
+}
+
+inline __m128i subtractSaturated8888(__m128i d, __m128i s)
+{
+    return _mm_and_si128(_mm_subs_epu8(d, s), _mm_set1_epi32(0x00FFFFFF));
+}
+#endif
 
 // --- unaligned little-endian access -------------------------------------------
 // Pixel buffers are byte arrays; these loads and stores compile to single moves.

@@ -700,6 +700,43 @@ TEST(PixelMath, PackedFieldsSaturateLikeSeparateChannels)
     }
 }
 
+#ifdef __SSE2__
+TEST(PixelMath, VectorFormsSaturateLikeSeparateChannels)
+{
+    // Every 565 destination value against eight sources per vector (the
+    // field limits, and values that follow the destination), then random
+    // 32-bit pixels, each lane against the per-channel definitions.
+    for (uint32_t d = 0; d < 0x10000; ++d) {
+        const uint16_t sources[8] = {0x0000, 0xFFFF, 0xF800, 0x07E0, 0x001F, uint16_t(d ^ 0xFFFF),
+                                     uint16_t(d * 7 + 1), uint16_t(d)};
+        alignas(16) uint16_t sums[8], differences[8];
+        const __m128i dv = _mm_set1_epi16(int16_t(d));
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sources));
+        _mm_store_si128(reinterpret_cast<__m128i*>(sums), PixelMath::addSaturated565(dv, sv));
+        _mm_store_si128(reinterpret_cast<__m128i*>(differences), PixelMath::subtractSaturated565(dv, sv));
+        for (int lane = 0; lane < 8; ++lane) {
+            ASSERT_EQ(sums[lane], referenceAdd(d, sources[lane], true)) << d << " + " << sources[lane];
+            ASSERT_EQ(differences[lane], referenceSubtract(d, sources[lane], true)) << d << " - " << sources[lane];
+        }
+    }
+    for (uint32_t i = 0; i < 100000; ++i) {
+        alignas(16) uint32_t d[4], s[4], sums[4], differences[4];
+        for (uint32_t lane = 0; lane < 4; ++lane) {
+            d[lane] = noise(i, lane, 5);
+            s[lane] = noise(i, lane, 7);
+        }
+        const __m128i dv = _mm_load_si128(reinterpret_cast<const __m128i*>(d));
+        const __m128i sv = _mm_load_si128(reinterpret_cast<const __m128i*>(s));
+        _mm_store_si128(reinterpret_cast<__m128i*>(sums), PixelMath::addSaturated8888(dv, sv));
+        _mm_store_si128(reinterpret_cast<__m128i*>(differences), PixelMath::subtractSaturated8888(dv, sv));
+        for (int lane = 0; lane < 4; ++lane) {
+            ASSERT_EQ(sums[lane], referenceAdd(d[lane], s[lane], false));
+            ASSERT_EQ(differences[lane], referenceSubtract(d[lane], s[lane], false));
+        }
+    }
+}
+#endif
+
 TEST(PixelMath, SixteenBitBlendEqualsTheFlooredFormula)
 {
     for (uint32_t a = 0; a < 256; ++a)
