@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace Morvu {
 namespace {
 
@@ -49,9 +53,51 @@ Factors565 factors565(double f)
             uint32_t(63 - truncTimes(c, 63))};
 }
 
+#ifdef __SSE2__
+// Whole screens are scaled during flashes and fades, so the bulk of the
+// pixels goes eight (565) or four (32-bit) at a time through 16-bit lanes:
+// every product fits a lane (at most 63 x 64 or 255 x 256), so the lanes give
+// the values of the scalar loops exactly. Returns how many pixels were done.
+size_t scale32Vector(uint8_t* values, size_t count, Factors32 k)
+{
+    const __m128i zero = _mm_setzero_si128(), colour = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i scale = _mm_set1_epi16(int16_t(k.scale)), add = _mm_set1_epi16(int16_t(k.add));
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        __m128i* at = reinterpret_cast<__m128i*>(values + i * 4);
+        const __m128i v = _mm_loadu_si128(at);
+        const __m128i low = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(v, zero), scale), 8), add);
+        const __m128i high = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(v, zero), scale), 8), add);
+        _mm_storeu_si128(at, _mm_and_si128(_mm_packus_epi16(low, high), colour));
+    }
+    return i;
+}
+
+size_t scale565Vector(uint8_t* values, size_t count, Factors565 k)
+{
+    const __m128i scale5 = _mm_set1_epi16(int16_t(k.scale5)), scale6 = _mm_set1_epi16(int16_t(k.scale6));
+    const __m128i add5 = _mm_set1_epi16(int16_t(k.add5)), add6 = _mm_set1_epi16(int16_t(k.add6));
+    const __m128i low5 = _mm_set1_epi16(0x1F), low6 = _mm_set1_epi16(0x3F);
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        __m128i* at = reinterpret_cast<__m128i*>(values + i * 2);
+        const __m128i v = _mm_loadu_si128(at);
+        const __m128i r = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_srli_epi16(v, 11), scale5), 5), add5);
+        const __m128i g =
+            _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(_mm_srli_epi16(v, 5), low6), scale6), 6), add6);
+        const __m128i b = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(v, low5), scale5), 5), add5);
+        _mm_storeu_si128(at, _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, 11), _mm_slli_epi16(g, 5)), b));
+    }
+    return i;
+}
+#else
+size_t scale32Vector(uint8_t*, size_t, Factors32) { return 0; }
+size_t scale565Vector(uint8_t*, size_t, Factors565) { return 0; }
+#endif
+
 void scale32(uint8_t* values, size_t count, Factors32 k)
 {
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = scale32Vector(values, count, k); i < count; ++i) {
         uint32_t v;
         std::memcpy(&v, values + i * 4, 4);
         const uint32_t b0 = (((v & 0xFF) * k.scale) >> 8) + k.add;
@@ -64,7 +110,7 @@ void scale32(uint8_t* values, size_t count, Factors32 k)
 
 void scale565(uint8_t* values, size_t count, Factors565 k)
 {
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = scale565Vector(values, count, k); i < count; ++i) {
         uint16_t v;
         std::memcpy(&v, values + i * 2, 2);
         const uint32_t r = (((uint32_t(v) >> 11) * k.scale5) >> 5) + k.add5;

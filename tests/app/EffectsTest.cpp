@@ -72,6 +72,49 @@ TEST(Brightness, FactorsActOnEvery565And32BitPixel)
     }
 }
 
+TEST(Brightness, WholeScreensGiveThePerPixelResultForEveryValue)
+{
+    // Every 565 value, and a spread of 32-bit ones, in one large bitmap
+    // against the same values brightened one pixel at a time.
+    for (float factor : {0.0f, 0.3f, 0.5f, 0.99f, 1.01f, 1.37f, 1.5f, 2.0f}) {
+        Bitmap b565, b32;
+        b565.create(256, 257, RGB565); // the last row is a partial run
+        b32.create(257, 64, ARGB8888);
+        const size_t count565 = 256 * 257, count32 = 257 * 64;
+        for (size_t i = 0; i < count565; ++i) {
+            const uint16_t v = uint16_t(i * 40503u);
+            std::memcpy(b565.pixels + i * 2, &v, 2);
+        }
+        for (size_t i = 0; i < count32; ++i) {
+            const uint32_t v = uint32_t(i) * 2654435761u;
+            std::memcpy(b32.pixels + i * 4, &v, 4);
+        }
+        std::vector<uint16_t> expected565(count565);
+        std::vector<uint32_t> expected32(count32);
+        Bitmap one565, one32;
+        one565.create(1, 1, RGB565);
+        one32.create(1, 1, ARGB8888);
+        for (size_t i = 0; i < count565; ++i) {
+            std::memcpy(one565.pixels, b565.pixels + i * 2, 2);
+            brightness(one565, factor);
+            expected565[i] = pixel565(one565, 0);
+        }
+        for (size_t i = 0; i < count32; ++i) {
+            std::memcpy(one32.pixels, b32.pixels + i * 4, 4);
+            brightness(one32, factor);
+            expected32[i] = pixel32(one32, 0);
+        }
+        brightness(b565, factor);
+        brightness(b32, factor);
+        int mismatches = 0;
+        for (size_t i = 0; i < count565; ++i)
+            mismatches += pixel565(b565, i) != expected565[i];
+        for (size_t i = 0; i < count32; ++i)
+            mismatches += pixel32(b32, i) != expected32[i];
+        EXPECT_EQ(mismatches, 0) << "factor " << factor;
+    }
+}
+
 TEST(Brightness, IndexedBitmapsChangeTheirPaletteOnly)
 {
     Bitmap b19, b17;
