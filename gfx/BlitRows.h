@@ -284,11 +284,13 @@ void runPerWord(uint8_t* dst, Cursor source, uint32_t n, const RowContext contex
 // Blends in blocks: the source colours of a block are gathered into a local
 // array first, then one plain loop over local arrays blends them into the
 // destination pixels, which the compiler turns into vector instructions.
+// Onto 16-bit pixels the blocks are of 8, one vector of lanes, so that the
+// short rows of glyphs use them too.
 template <class Src, class Op, class Cursor>
 void runBlended(uint8_t* dst, Cursor source, uint32_t n, const RowContext context)
 {
     using Out = typename Op::template Output<Src>;
-    constexpr uint32_t block = 16;
+    constexpr uint32_t block = sizeof(Out) == 2 ? 8 : 16;
     uint32_t k = 0;
     for (; k + block <= n; k += block, dst += sizeof(Out) * block) {
         Out d[block];
