@@ -137,11 +137,63 @@ ByteTable weightTable(double weight)
     return table;
 }
 
+// A 16-bit fraction m with (i x m) >> 16 == table[i] for every byte i, if
+// there is one: the table's weight rounded down or up to 1/65536 usually
+// works, and the table itself decides. None (-1) for a weight of 1.
+int32_t fractionFor(const ByteTable& table, double weight)
+{
+    const double scaled = std::floor(weight * 65536.0);
+    for (double candidate : {scaled, scaled + 1.0}) {
+        if (candidate < 0.0 || candidate > 65535.0)
+            continue;
+        const uint32_t m = uint32_t(candidate);
+        bool same = true;
+        for (uint32_t i = 0; i < 256 && same; ++i)
+            same = ((i * m) >> 16) == table[i];
+        if (same)
+            return int32_t(m);
+    }
+    return -1;
+}
+
+#ifdef __SSE2__
+// Four pixels at a time through 16-bit lanes: each weighted byte is the high
+// half of byte x fraction, the two weighted bytes never sum past 255, and
+// the destination's alpha byte stays. Returns how many pixels were done.
+size_t fadeFrom32Vector(uint8_t* destination, const uint8_t* source, size_t count, uint16_t take, uint16_t keep)
+{
+    const __m128i zero = _mm_setzero_si128(), colour = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i takeLanes = _mm_set1_epi16(int16_t(take)), keepLanes = _mm_set1_epi16(int16_t(keep));
+    const auto weigh = [&](__m128i s, __m128i d) {
+        return _mm_add_epi16(_mm_mulhi_epu16(s, takeLanes), _mm_mulhi_epu16(d, keepLanes));
+    };
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        __m128i* at = reinterpret_cast<__m128i*>(destination + i * 4);
+        const __m128i d = _mm_loadu_si128(at);
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i * 4));
+        const __m128i low = weigh(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+        const __m128i high = weigh(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        const __m128i mixed = _mm_packus_epi16(low, high);
+        _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(mixed, colour), _mm_andnot_si128(colour, d)));
+    }
+    return i;
+}
+#else
+size_t fadeFrom32Vector(uint8_t*, const uint8_t*, size_t, uint16_t, uint16_t) { return 0; }
+#endif
+
 // Bytes 0..2 of each destination pixel = fromSource(pixel) + keep[destination byte].
 void fadeFrom32(uint8_t* destination, const uint8_t* source, size_t count, const ByteTable& take,
-                const ByteTable& keep)
+                const ByteTable& keep, double w)
 {
-    for (size_t i = 0; i < count; ++i, destination += 4, source += 4)
+    size_t done = 0;
+    const int32_t takeFraction = fractionFor(take, w), keepFraction = fractionFor(keep, 1.0 - w);
+    if (takeFraction >= 0 && keepFraction >= 0)
+        done = fadeFrom32Vector(destination, source, count, uint16_t(takeFraction), uint16_t(keepFraction));
+    destination += done * 4;
+    source += done * 4;
+    for (size_t i = done; i < count; ++i, destination += 4, source += 4)
         for (int c = 0; c < 3; ++c)
             destination[c] = uint8_t(take[source[c]] + keep[destination[c]]);
 }
@@ -196,7 +248,7 @@ void CrossFade(Bitmap& destination, Bitmap& source, float weight)
     const ByteTable keep = weightTable(1.0 - w);
     const size_t count = pixelCount(destination);
     if (destination.format.code == ARGB8888 && source.format.code == ARGB8888)
-        fadeFrom32(destination.lock(), source.lock(), count, take, keep);
+        fadeFrom32(destination.lock(), source.lock(), count, take, keep, w);
     else if (destination.format.code == ARGB8888 && source.format.code == Indexed8_8888)
         fadeFromIndexed(destination.lock(), source.lock(), source.lockPalette(), count, take, keep);
     else

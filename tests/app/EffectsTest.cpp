@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -152,6 +153,40 @@ TEST(Brightness, OtherFormatsAreLeftAlone)
     brightness(b, 0.0f);
     for (uint32_t i = 0; i < b.size; ++i)
         EXPECT_EQ(b.pixels[i], 0x55);
+}
+
+TEST(CrossFade, WholePanelsFollowTheByteDefinitionAtEveryWeight)
+{
+    // Large bitmaps of varied bytes at the weights the panel schedule uses
+    // and at awkward ones, against trunc(s w) + trunc(d (1 - w)) per byte.
+    std::vector<float> weights = {0.0f, 1.0f, 0.1f, 0.3f, 1.0f / 3.0f, 0.7f, 0.999f, 0.0005f};
+    for (int t = 39301; t < 41300; t += 97)
+        weights.push_back(float(t - 39300) * 0.0005f);
+    Bitmap destination, source;
+    destination.create(257, 20, ARGB8888);
+    source.create(257, 20, ARGB8888);
+    const size_t count = 257 * 20;
+    std::vector<uint32_t> before(count), from(count);
+    for (size_t i = 0; i < count; ++i) {
+        before[i] = uint32_t(i) * 2654435761u;
+        from[i] = uint32_t(i) * 2246822519u + 12345u;
+    }
+    for (float weight : weights) {
+        std::memcpy(destination.pixels, before.data(), count * 4);
+        std::memcpy(source.pixels, from.data(), count * 4);
+        CrossFade(destination, source, weight);
+        const double w = double(weight);
+        int mismatches = 0;
+        for (size_t i = 0; i < count; ++i) {
+            uint32_t expected = before[i] & 0xFF000000u;
+            for (int shift = 0; shift < 24; shift += 8) {
+                const double s = (from[i] >> shift) & 0xFF, d = (before[i] >> shift) & 0xFF;
+                expected |= uint32_t(std::trunc(s * w) + std::trunc(d * (1.0 - w))) << shift;
+            }
+            mismatches += pixel32(destination, i) != expected;
+        }
+        EXPECT_EQ(mismatches, 0) << "weight " << weight;
+    }
 }
 
 TEST(CrossFade, BlendsChannelsByWeightAndKeepsTheDestinationsAlpha)
