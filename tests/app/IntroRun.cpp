@@ -5,7 +5,6 @@
 
 namespace Morvu::test {
 
-namespace fs = std::filesystem;
 
 bool Frame::uniform(int x, int y, int w, int h, uint16_t value) const
 {
@@ -44,16 +43,6 @@ Frame frameOfBitmap(Bitmap& bitmap)
     frame.pixels.resize(640 * 480);
     std::memcpy(frame.pixels.data(), screen.pixels, frame.pixels.size() * 2);
     return frame;
-}
-
-InDataFolder::InDataFolder() : previous_(fs::current_path())
-{
-    fs::current_path(fs::read_symlink("/proc/self/exe").parent_path() / "data");
-}
-
-InDataFolder::~InDataFolder()
-{
-    fs::current_path(previous_);
 }
 
 std::function<int64_t(const IntroFrame&)> landingOn(std::vector<int64_t> checkpoints, int64_t coarse,

@@ -5,9 +5,9 @@
 #include "app/IntroTimeline.h"
 #include "app/OffscreenIntro.h"
 #include "gfx/Bitmap.h"
+#include "tests/support/DataFolder.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <map>
 #include <vector>
 
@@ -28,16 +28,6 @@ Frame frameOf(const platform::ConsoleFrame& pixels);
 Frame frameOfBitmap(Bitmap& bitmap);
 
 inline constexpr uint16_t White = 0xFFFF;
-
-// Runs from the data folder beside the test executables while it lives.
-class InDataFolder {
-public:
-    InDataFolder();
-    ~InDataFolder();
-
-private:
-    std::filesystem::path previous_;
-};
 
 // Steps of `coarse` milliseconds that land exactly on every checkpoint of
 // the music's clock; `beforeMusic` milliseconds a frame until the music starts.

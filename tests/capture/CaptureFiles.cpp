@@ -7,19 +7,14 @@ extern "C" {
 
 #include <algorithm>
 #include <atomic>
-#include <fstream>
-#include <iterator>
 #include <sstream>
-#include <unistd.h>
 
 namespace Morvu::capture::test {
 
 TempFolder::TempFolder()
 {
     static std::atomic<int> count{0};
-    path_ = fs::temp_directory_path() / ("ulvane-capture-test-" + std::to_string(getpid()) + "-" + std::to_string(count++));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
+    path_ = Morvu::test::freshFolder("ulvane-capture-test-" + std::to_string(count++));
 }
 
 TempFolder::~TempFolder()
@@ -33,16 +28,6 @@ int64_t RunResult::musicStartFrame() const
     const std::string marker = "the music starts at frame ";
     const size_t at = err.find(marker);
     return at == std::string::npos ? -1 : std::stoll(err.substr(at + marker.size()));
-}
-
-InDataFolder::InDataFolder() : previous_(fs::current_path())
-{
-    fs::current_path(fs::read_symlink("/proc/self/exe").parent_path() / "data");
-}
-
-InDataFolder::~InDataFolder()
-{
-    fs::current_path(previous_);
 }
 
 RunResult runOptions(const CaptureOptions& options, const CaptureWatch& watch)
@@ -91,12 +76,6 @@ std::optional<PngPicture> readPng(const std::string& path)
         return std::nullopt;
     }
     return picture;
-}
-
-std::vector<uint8_t> fileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 WavData readWav(const std::string& path)

@@ -2,6 +2,8 @@
 // Helpers for the capture's tests: captures run in process from the data
 // folder, and what they wrote read back (PNG with libpng, WAV by hand, video
 // with libavformat).
+#include "tests/support/DataFolder.h"
+#include "tests/support/ScratchFiles.h"
 #include "tools/capture/Capture.h"
 
 #include <cstdint>
@@ -29,17 +31,7 @@ private:
     fs::path path_;
 };
 
-// Runs from the data folder beside the test executable while it lives.
-class InDataFolder {
-public:
-    InDataFolder();
-    ~InDataFolder();
-    InDataFolder(const InDataFolder&) = delete;
-    InDataFolder& operator=(const InDataFolder&) = delete;
-
-private:
-    fs::path previous_;
-};
+using Morvu::test::InDataFolder;
 
 struct RunResult {
     int status = -1;
@@ -84,7 +76,7 @@ struct VideoInfo {
 };
 VideoInfo probeVideo(const std::string& path);
 
-std::vector<uint8_t> fileBytes(const std::string& path);
+using Morvu::test::fileBytes;
 // The PNG files of a frames folder, by name (none while it is missing).
 std::vector<std::string> framesIn(const std::string& dir);
 
