@@ -86,10 +86,11 @@ ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$ULVANE" 2>"$WORK/
 for i in $(seq 100); do
     win=$(xdotool search --name "Ulvane Party Intro" 2>/dev/null | head -n 1)
     [ -n "$win" ] && break
+    kill -0 $pid 2>/dev/null || break
     sleep 0.1
 done
 echo "window=$win"
-[ -z "$win" ] && { kill $pid; exit 0; }
+[ -z "$win" ] && { kill $pid 2>/dev/null; exit 0; }
 xdotool getwindowgeometry --shell "$win"
 if command -v import >/dev/null; then
     for n in 1 2 3 4; do
@@ -125,9 +126,13 @@ TEST_F(WindowRunTest, ShowsTheIntroAndEndsOnEscape)
         GTEST_SKIP() << "xvfb-run is not installed";
     ASSERT_TRUE(onPath("xdotool"));
     std::ofstream(work_ / "run.sh") << WindowScript;
+    // -noreset: by default the server resets whenever its last client leaves,
+    // and a connection made during that reset fails. The script's xdotool
+    // polls connect and leave while the intro connects, so without it the
+    // intro finds no display in about one start out of twenty.
     const std::string command = "cd '" + work_.string() + "' && ULVANE='" + fs::absolute(intro()).string() +
                                 "' WORK='" + work_.string() +
-                                "' SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s '-screen 0 1280x1024x24' sh run.sh";
+                                "' SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' sh run.sh";
     const auto result = fields(run(command));
     std::ifstream errors(work_ / "stderr");
     const std::string stderrText((std::istreambuf_iterator<char>(errors)), std::istreambuf_iterator<char>());
