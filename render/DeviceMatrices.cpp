@@ -18,6 +18,7 @@ void invalidate()
 {
     RenderState& s = renderState;
     s.combinedValid = s.normalValid = s.maxScaleValid = false;
+    s.reflectionCache.newGeneration();
 }
 
 const Matrix4& modelView() { return renderState.matrices[renderState.modelViewIndex]; }

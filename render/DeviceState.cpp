@@ -109,6 +109,7 @@ void setupRenderDevice(Bitmap& backBuffer, Screen* screen)
     s.matrices[s.projectionIndex].identity();
     s.matrices[s.textureIndex].identity();
     s.combinedValid = s.normalValid = s.maxScaleValid = false;
+    s.reflectionCache.newGeneration();
 
     // A new target starts from a clean device: no wiring that could point at
     // an earlier target's texels, no texture ids.

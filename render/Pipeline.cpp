@@ -84,6 +84,9 @@ bool appendPending(Vertex* v)
 // while no matrix changed since `begin` (the same bits either way).
 void reflect(RenderState& s, Vertex& v)
 {
+    const ReflectionCache::Key key = ReflectionCache::keyOf(v);
+    if (s.combinedValid && s.reflectionCache.fetch(key, v))
+        return;
     v.w = 1.0f;
     if (s.combinedValid)
         s.modelViewColumns.transform(v);
@@ -98,10 +101,12 @@ void reflect(RenderState& s, Vertex& v)
     const float m = 2.0f * std::sqrt(r.x * r.x + r.y * r.y + (r.z + 1.0f) * (r.z + 1.0f));
     v.envU = (r.x / m + 0.5f) * s.reflectionScaleU;
     v.envV = (0.5f - r.y / m) * s.reflectionScaleV;
-    if (s.combinedValid)
+    if (s.combinedValid) {
         s.projectionColumns.transform(v);
-    else
+        s.reflectionCache.store(key, v);
+    } else {
         s.matrices[s.projectionIndex].transformHomogeneous(v);
+    }
 }
 
 // Transforms a complete polygon by the mode of the last `begin`; false when
@@ -191,6 +196,7 @@ void begin(int32_t kind)
     RenderState& s = renderState;
     s.kind = kind;
     s.pendingCount = 0;
+    s.reflectionCache.newGeneration();
     refreshDerivedMatrices();
     const int32_t flags = s.enableFlags & 0xFF;
     s.primitiveMode = flags;

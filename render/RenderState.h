@@ -6,6 +6,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/math/Vertex.h"
 #include "render/ColumnMatrix.h"
+#include "render/ReflectionCache.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -170,6 +171,7 @@ struct RenderState {
     int32_t poolCount = 0;
     float textureScaleU = 0.0f, textureScaleV = 0.0f;       // width - 1, height - 1
     float reflectionScaleU = 0.0f, reflectionScaleV = 0.0f;
+    ReflectionCache reflectionCache; // a new generation at every begin and matrix change
     int32_t subdivisionDepth = 0;
     TexelSource texture;
     TexelSource reflection;

@@ -401,6 +401,62 @@ TEST_F(PipelineTest, TextureAndReflectionCoordinatesInTexels)
     EXPECT_NEAR(s.envV, 0.5f * 255.0f, 1e-3f);
 }
 
+// Reflected vertices are remembered within a batch; whatever came before, a
+// vertex must come out exactly as on a fresh device: after a new begin with
+// other matrices, after a matrix change inside a batch, with another normal.
+TEST_F(PipelineTest, ReflectedVerticesComeOutAsOnAFreshDevice)
+{
+    Bitmap env;
+    env.create(256, 256, ARGB8888);
+    int32_t e = 0;
+    dev.genTexture(&e);
+    dev.setTexture(e, &env);
+    dev.bindEnvTexture(e);
+
+    struct Step {
+        float shiftBeforeBegin, shiftInsideBatch, normalX;
+    };
+    const Step steps[] = {{0, 0, 0}, {0.5f, 0, 0}, {0.5f, 0.25f, 0}, {0.5f, 0, 0.6f}, {0, 0, 0}, {0, 0, 0}};
+    auto draw = [&](const Step& step) {
+        dev.matrixMode(0);
+        dev.loadIdentity();
+        dev.translate(step.shiftBeforeBegin, 0, 0);
+        beginWith({18, 19, 20}, 7, 0);
+        renderState.stages.afterProjection = capturePolygon;
+        if (step.shiftInsideBatch != 0)
+            dev.translate(step.shiftInsideBatch, 0, 0);
+        // The same triangle twice: the second meets the remembered inputs.
+        std::vector<Vertex> out;
+        for (int pass = 0; pass < 2; ++pass)
+            for (const Vertex& corner : {modelVertex(0, 0, -5), modelVertex(1, 0, -5), modelVertex(0, 1, -5)}) {
+                out.push_back(corner);
+                out.back().nx = step.normalX;
+                out.back().nz = 1.0f;
+            }
+        for (Vertex& v : out) // the device keeps pointers until a triangle is complete
+            dev.vertex(&v);
+        return out;
+    };
+    auto bits = [](const Vertex& v) {
+        return std::vector<float>{v.x, v.y, v.z, v.w, v.envU, v.envV};
+    };
+    std::vector<std::vector<Vertex>> inSequence;
+    for (const Step& step : steps)
+        inSequence.push_back(draw(step));
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        setUpTarget(ARGB8888); // a fresh device
+        dev.genTexture(&e);
+        dev.setTexture(e, &env);
+        dev.bindEnvTexture(e);
+        const std::vector<Vertex> fresh = draw(steps[i]);
+        for (size_t k = 0; k < fresh.size(); ++k)
+            EXPECT_EQ(bits(inSequence[i][k]), bits(fresh[k])) << "step " << i << ", vertex " << k;
+    }
+    EXPECT_NE(bits(inSequence[0][1]), bits(inSequence[1][1])) << "the steps differ";
+    EXPECT_NE(bits(inSequence[1][1]), bits(inSequence[2][1]));
+    EXPECT_NE(bits(inSequence[1][1]), bits(inSequence[3][1]));
+}
+
 TEST_F(PipelineTest, CameraFrameInTheUsualCallingOrder)
 {
     Bitmap tex;

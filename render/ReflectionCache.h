@@ -1,0 +1,87 @@
+#pragma once
+// Remembers the reflection-mapped vertices of the current primitive batch.
+// Meshes send every face's corners separately, so a smooth surface hands the
+// device each vertex (the same position and normal) about three times among
+// its front faces; each time costs two square roots and five divisions in a
+// dependent chain. The result depends only on the six input floats and on
+// state that stays fixed until the next `begin` or matrix change, both of
+// which start a new generation, so a hit gives exactly the bits a fresh
+// computation would.
+#include "engine/math/Vertex.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace Morvu {
+
+class ReflectionCache {
+public:
+    // Forgets every entry (in constant time).
+    void newGeneration() { ++generation_; }
+
+    struct Key {
+        uint32_t bits[6]; // x, y, z, nx, ny, nz as stored
+    };
+
+    // The inputs of a vertex that its result depends on.
+    static Key keyOf(const Vertex& v)
+    {
+        Key key;
+        const float fields[6] = {v.x, v.y, v.z, v.nx, v.ny, v.nz};
+        std::memcpy(key.bits, fields, sizeof key.bits);
+        return key;
+    }
+
+    // Copies the remembered result for `key` into `v` when it was stored in
+    // this generation; false otherwise.
+    bool fetch(const Key& key, Vertex& v) const
+    {
+        const Entry& e = entries_[slotOf(key)];
+        if (e.generation != generation_ || std::memcmp(&e.key, &key, sizeof key) != 0)
+            return false;
+        v.x = e.x;
+        v.y = e.y;
+        v.z = e.z;
+        v.w = e.w;
+        v.envU = e.envU;
+        v.envV = e.envV;
+        return true;
+    }
+
+    // Remembers `done` as the result for `key`.
+    void store(const Key& key, const Vertex& done)
+    {
+        Entry& e = entries_[slotOf(key)];
+        e.key = key;
+        e.generation = generation_;
+        e.x = done.x;
+        e.y = done.y;
+        e.z = done.z;
+        e.w = done.w;
+        e.envU = done.envU;
+        e.envV = done.envV;
+    }
+
+private:
+    struct Entry {
+        Key key;
+        uint64_t generation = 0;
+        float x, y, z, w, envU, envV;
+    };
+    static constexpr unsigned SlotBits = 10;
+
+    static uint32_t slotOf(const Key& key)
+    {
+        // Independent products, so the hash is a short chain.
+        const uint32_t* b = key.bits;
+        const uint64_t h = (b[0] * 0x9E3779B97F4A7C15ull) ^ (b[1] * 0xC2B2AE3D27D4EB4Full) ^
+                           (b[2] * 0x165667B19E3779F9ull) ^ (b[3] * 0xD6E8FEB86659FD93ull) ^
+                           (b[4] * 0xFF51AFD7ED558CCDull) ^ (b[5] * 0xC4CEB9FE1A85EC53ull);
+        return uint32_t(h >> (64 - SlotBits));
+    }
+
+    Entry entries_[1u << SlotBits] = {};
+    uint64_t generation_ = 1; // entries start at generation 0: empty
+};
+
+} // namespace Morvu
