@@ -45,6 +45,10 @@ uint8_t StepReader::byte()
 
 void StepReader::skip(uint64_t count)
 {
+    // Finding the size seeks, and a seek throws away the stream's read
+    // buffer: run-length rows ask for many empty skips.
+    if (count == 0)
+        return;
     expect(count);
     uint8_t scratch[4096];
     while (count > 0) {
