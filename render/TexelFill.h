@@ -61,8 +61,11 @@ struct TexelFill {
     void operator()(void* target, uint32_t* depth, int count, uint32_t u, uint32_t v, uint32_t z, uint32_t du,
                     uint32_t dv, uint32_t dz) const
     {
-        Pixel* dst = static_cast<Pixel*>(target);
-        for (int i = 0; i < count; ++i) {
+        // One index, counting up to zero from -count, addresses both rows:
+        // the loop then steps and tests a single register.
+        Pixel* const dst = static_cast<Pixel*>(target) + count;
+        depth += Depth ? count : 0;
+        for (ptrdiff_t i = -ptrdiff_t(count); i < 0; ++i) {
             if constexpr (Depth) {
                 const uint32_t d = base | (z >> 16);
                 if (d < depth[i]) {
