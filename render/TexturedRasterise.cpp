@@ -74,6 +74,56 @@ inline Int2 truncInRange(Pair p)
 #endif
 }
 
+// The conversions below come first as a plain truncation: x86 answers NaN
+// and values out of its range with the "integer indefinite" (the lowest
+// integer), so a result inside the wanted range proves that no saturation
+// was needed. Only the rare remainder takes the saturating form, which gives
+// the same bits for every input.
+
+// The steps of a span: saturate32 of p, as integers and as doubles.
+struct Steps {
+    Pair value;
+    uint32_t du, dv;
+};
+
+inline Steps steps32(Pair p)
+{
+#ifdef __SSE2__
+    __m128i t = _mm_cvttpd_epi32(p); // the upper lanes are 0
+    const __m128i indefinite = _mm_cmpeq_epi32(t, _mm_set1_epi32(INT32_MIN));
+    if (__builtin_expect(_mm_movemask_epi8(indefinite) != 0, 0)) {
+        p = p == p ? p : both(0.0);
+        t = _mm_cvttpd_epi32(minOf(maxOf(p, both(-2147483648.0)), both(2147483647.0)));
+    }
+    return {_mm_cvtepi32_pd(t), uint32_t(_mm_cvtsi128_si32(t)), uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(t, 0x55)))};
+#else
+    const Int2 t = saturate32(p);
+    return {__builtin_convertvector(t, Pair), uint32_t(t[0]), uint32_t(t[1])};
+#endif
+}
+
+// fixed::round32.
+inline int32_t round32(double f)
+{
+#ifdef MORVU_SSE2_CONVERSIONS
+    const int64_t t = _mm_cvttsd_si64(_mm_set_sd(f + fixed::RoundBias));
+    if (__builtin_expect(t == int32_t(t), 1))
+        return int32_t(t);
+#endif
+    return fixed::round32(f);
+}
+
+// fixed::truncClamped to the unsigned 32-bit range.
+inline uint32_t truncU32(double f)
+{
+#ifdef MORVU_SSE2_CONVERSIONS
+    const int64_t t = _mm_cvttsd_si64(_mm_set_sd(f));
+    if (__builtin_expect(uint64_t(t) <= UINT32_MAX, 1))
+        return uint32_t(t);
+#endif
+    return uint32_t(fixed::truncClamped(f, 0.0, 4294967295.0));
+}
+
 using Bits = int64_t __attribute__((vector_size(16)));
 
 // fixed::roundWrapped on both lanes: trunc(p + 0.49999991) modulo 2^32, NaN
@@ -172,17 +222,17 @@ inline Span setUpSpan(const Target& t, int32_t y, const EdgePair& e)
     const Pair u = z * e.a, v = z * e.b;
     const Pair atLeft = __builtin_shufflevector(u, v, 0, 2);  // u, v at the left end
     const Pair atRight = __builtin_shufflevector(u, v, 1, 3); // and at the right
-    const Int2 steps = saturate32((atRight - atLeft) * both(invWidth) + both(fixed::RoundBias));
+    const Steps steps = steps32((atRight - atLeft) * both(invWidth) + both(fixed::RoundBias));
     const double prestep = xs - e.x[0];
-    const Pair start = __builtin_convertvector(steps, Pair) * both(prestep) + atLeft;
+    const Pair start = steps.value * both(prestep) + atLeft;
     roundWrapped(start, s.u, s.v);
-    s.du = uint32_t(steps[0]);
-    s.dv = uint32_t(steps[1]);
+    s.du = steps.du;
+    s.dv = steps.dv;
     s.pixels = t.pixel(y, xs);
     if constexpr (Depth) {
         const Pair depth = clampDepth(z);
-        const int32_t dz = fixed::round32((depth[1] - depth[0]) * invWidth);
-        s.z = uint32_t(fixed::truncClamped(depth[0] + dz * prestep + fixed::RoundBias, 0.0, 4294967295.0));
+        const int32_t dz = round32((depth[1] - depth[0]) * invWidth);
+        s.z = truncU32(depth[0] + dz * prestep + fixed::RoundBias);
         s.dz = uint32_t(dz);
         s.depth = t.depthAt(y, xs);
     }
