@@ -95,7 +95,9 @@ inline Steps steps32(Pair p)
         p = p == p ? p : both(0.0);
         t = _mm_cvttpd_epi32(minOf(maxOf(p, both(-2147483648.0)), both(2147483647.0)));
     }
-    return {_mm_cvtepi32_pd(t), uint32_t(_mm_cvtsi128_si32(t)), uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(t, 0x55)))};
+    const uint32_t du = uint32_t(_mm_cvtsi128_si32(t));
+    const uint32_t dv = uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(t, 0x55)));
+    return {_mm_cvtepi32_pd(t), du, dv};
 #else
     const Int2 t = saturate32(p);
     return {__builtin_convertvector(t, Pair), uint32_t(t[0]), uint32_t(t[1])};
@@ -165,22 +167,17 @@ struct Side {
     int32_t endY = 0;
 };
 
-// Moves one side to its next edge that crosses a scanline and loads that
-// edge into its lane; false at the bottom vertex.
+// Loads the edge from `from` to `to`, which first covers scanline yFrom,
+// into its lane: the position and attributes there and their steps.
 template <float Vertex::*U, float Vertex::*V>
-bool advance(Side& side, int lane, int direction, int count, Vertex** list, int bottom, EdgePair& e)
+void loadEdge(const Vertex& from, const Vertex& to, int32_t yFrom, int lane, EdgePair& e)
 {
-    ChainEdge edge;
-    if (!nextEdge(side, direction, count, list, bottom, edge))
-        return false;
-    const Vertex& from = *edge.from;
-    const Vertex& to = *edge.to;
     const double inv = 1.0 / (double(to.y) - from.y);
     const double dx = (double(to.x) - from.x) * inv;
     const double da = (double(to.*U) - from.*U) * inv;
     const double db = (double(to.*V) - from.*V) * inv;
     const double dq = (double(to.z) - from.z) * inv;
-    const double prestep = edge.yFrom - double(from.y);
+    const double prestep = yFrom - double(from.y);
     e.dx[lane] = dx;
     e.da[lane] = da;
     e.db[lane] = db;
@@ -189,8 +186,54 @@ bool advance(Side& side, int lane, int direction, int count, Vertex** list, int 
     e.a[lane] = from.*U + prestep * da;
     e.b[lane] = from.*V + prestep * db;
     e.q[lane] = from.z + prestep * dq;
+}
+
+// Moves one side to its next edge that crosses a scanline and loads that
+// edge into its lane; false at the bottom vertex.
+template <float Vertex::*U, float Vertex::*V>
+bool advance(Side& side, int lane, int direction, int count, Vertex** list, int bottom, EdgePair& e)
+{
+    ChainEdge edge;
+    if (!nextEdge(side, direction, count, list, bottom, edge))
+        return false;
+    loadEdge<U, V>(*edge.from, *edge.to, edge.yFrom, lane, e);
     side.endY = edge.yTo;
     return true;
+}
+
+// walkRows for a triangle, whose edges follow from which vertex is top and
+// which bottom, so no chain is searched. The edge from the top to the bottom
+// vertex covers every row; on the other side the edge to the middle vertex
+// covers the rows above it and the edge from it the rows below. The edges
+// load and the rows split exactly as walkRows would do it.
+template <float Vertex::*U, float Vertex::*V, class Rows>
+void walkTriangle(Vertex** list, const PolygonSetup& p, EdgePair& e, Rows rows)
+{
+    const int middle = 3 - p.top - p.bottom;
+    const Vertex& top = *list[p.top];
+    const Vertex& mid = *list[middle];
+    const Vertex& bottom = *list[p.bottom];
+    // Left edges run forward through the list from the top vertex.
+    const int shortLane = middle == stepIndex(p.top, 1, 3) ? 0 : 1;
+    const int32_t yMiddle = ceilWithinLimit(mid.y);
+    loadEdge<U, V>(top, bottom, p.yStart, 1 - shortLane, e);
+    // One call of `rows` in a loop over the two halves keeps a single copy of
+    // the inlined row loop.
+    const Vertex* from = &top;
+    const Vertex* to = &mid;
+    int32_t y = p.yStart, stop = yMiddle;
+    for (;;) {
+        if (y != stop) {
+            loadEdge<U, V>(*from, *to, y, shortLane, e);
+            rows(y, stop);
+        }
+        if (stop == p.yEnd)
+            return;
+        from = &mid;
+        to = &bottom;
+        y = stop;
+        stop = p.yEnd;
+    }
 }
 
 // A scanline's span, set up and waiting to be drawn.
@@ -264,32 +307,35 @@ void walkPerspective(int count, Vertex** list)
     const Target t;
     const Fill fill(Slot == 0 ? renderState.texture : renderState.reflection);
     EdgePair e;
-    Side left, right;
     Span pending;
     const auto draw = [&](const Span& s) {
         if (s.count > 0)
             fill(s.pixels, s.depth, s.count, s.u, s.v, s.z, s.du, s.dv, s.dz);
     };
-    walkRows(
-        p, left, right,
-        [&](Side& side, int direction) {
+    const auto rows = [&](int32_t y, int32_t stop) {
+        EdgePair local = e; // a copy no call can see stays in registers
+        for (; y < stop; ++y) {
+            // The next row is set up before this one's pixels are drawn:
+            // its long chain of divisions and conversions then runs while
+            // the pixel loop does, and a mispredicted exit from that loop
+            // cannot throw it away. The rows of a polygon never overlap,
+            // so drawing one row later changes nothing.
+            const Span next = t.rowInside(y) ? setUpSpan<Depth>(t, y, local) : Span{};
+            draw(pending);
+            pending = next;
+            local.step();
+        }
+        e = local;
+    };
+    if (count == 3) {
+        walkTriangle<U, V>(list, p, e, rows);
+    } else {
+        Side left, right;
+        const auto next = [&](Side& side, int direction) {
             return advance<U, V>(side, direction > 0 ? 0 : 1, direction, count, list, p.bottom, e);
-        },
-        [&](int32_t y, int32_t stop) {
-            EdgePair local = e; // a copy no call can see stays in registers
-            for (; y < stop; ++y) {
-                // The next row is set up before this one's pixels are drawn:
-                // its long chain of divisions and conversions then runs while
-                // the pixel loop does, and a mispredicted exit from that loop
-                // cannot throw it away. The rows of a polygon never overlap,
-                // so drawing one row later changes nothing.
-                const Span next = t.rowInside(y) ? setUpSpan<Depth>(t, y, local) : Span{};
-                draw(pending);
-                pending = next;
-                local.step();
-            }
-            e = local;
-        });
+        };
+        walkRows(p, left, right, next, rows);
+    }
     draw(pending);
     perspectiveDivide<U, V>(count, list); // the caller gets texels and clip z back
 }

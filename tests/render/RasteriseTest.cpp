@@ -113,6 +113,52 @@ TEST_P(RasterTest, FillRuleIsTheSameForEveryRasteriser)
     }
 }
 
+// Triangles take their own walk; a triangle handed over with one corner
+// repeated goes the general polygon walk, whose repeated corner makes an edge
+// that covers no row. Both must draw the same pixels and depths, whatever the
+// corner the list starts at and whichever side holds the middle corner.
+TEST_P(RasterTest, TrianglesDrawAsThePolygonWithARepeatedCorner)
+{
+    texture(256, 256, false, [](uint32_t x, uint32_t y) { return (y * 37 + x * 11) & 0xFFFFu; });
+    dev.bindEnvTexture(0);
+    struct Case {
+        const char* name;
+        Vertex corners[3];
+    } cases[] = {
+        {"middle on the left", {screenVertex(30, 2, 1, 0, 0), screenVertex(5, 20, 2, 0, 90), screenVertex(40, 40, 4, 120, 70)}},
+        {"middle on the right", {screenVertex(30, 2, 3, 5, 5), screenVertex(20, 40, 1, 60, 200), screenVertex(50, 20, 2, 250, 9)}},
+        {"flat top", {screenVertex(10, 5, 1, 0, 0), screenVertex(20, 30, 5, 30, 80), screenVertex(40, 5, 2, 90, 0)}},
+        {"flat bottom", {screenVertex(20, 3, 2, 40, 0), screenVertex(5, 30, 1, 0, 70), screenVertex(45, 30, 3, 90, 70)}},
+        {"middle in the top row", {screenVertex(12.2f, 7.1f, 1, 0, 3), screenVertex(3.5f, 7.6f, 2, 9, 50), screenVertex(30, 25, 1.5f, 70, 20)}},
+        {"sliver", {screenVertex(10.3f, 10.6f, 1, 0, 0), screenVertex(10.1f, 11.4f, 1, 3, 90), screenVertex(30.7f, 10.9f, 2, 200, 4)}},
+        {"beyond the target", {screenVertex(-10, -5, 1, 0, 0), screenVertex(20, 60, 3, 20, 300), screenVertex(70, 10, 2, 400, 30)}},
+    };
+    const Mode modes[] = {{"texture", {17}}, {"texture depth", {17, 19, 20}}, {"reflection", {18, 19, 20}}};
+    const auto drawn = [&](const Mode& m, const std::vector<Vertex>& polygon) {
+        target.clear(0u);
+        dev.clear(0x20000);
+        beginWith(m.capabilities);
+        drawScreen(polygon);
+        const size_t bytes = size_t(target.pitch) * target.height;
+        // Each clear starts a new frame in the depths' upper half; the lower
+        // half is the depth the polygon left.
+        std::vector<uint32_t> depths = renderState.depth;
+        for (uint32_t& z : depths)
+            z &= 0xFFFFu;
+        return std::make_pair(std::vector<uint8_t>(target.pixels, target.pixels + bytes), depths);
+    };
+    for (const Mode& m : modes)
+        for (const Case& c : cases)
+            for (int first = 0; first < 3; ++first) {
+                const Vertex& a = c.corners[first];
+                const Vertex& b = c.corners[(first + 1) % 3];
+                const Vertex& d = c.corners[(first + 2) % 3];
+                const auto triangle = drawn(m, {a, b, d});
+                EXPECT_GT(coveredCount(), 0) << m.name << ": " << c.name;
+                EXPECT_TRUE(triangle == drawn(m, {a, b, b, d})) << m.name << ": " << c.name << " from corner " << first;
+            }
+}
+
 TEST_P(RasterTest, FlatColourInTheTargetPacking)
 {
     setColor(1.0f, 0.5f, 0.25f);
