@@ -201,6 +201,28 @@ bool advance(Side& side, int lane, int direction, int count, Vertex** list, int 
     return true;
 }
 
+// loadEdge for both lanes at once, for two edges that first cover the same
+// scanline yFrom: lane 0 from `from0` to `to0`, lane 1 from `from1` to `to1`.
+template <float Vertex::*U, float Vertex::*V>
+void loadEdges(const Vertex& from0, const Vertex& to0, const Vertex& from1, const Vertex& to1, int32_t yFrom,
+               EdgePair& e)
+{
+    const auto pair = [](const Vertex& a, const Vertex& b, float Vertex::*m) { return Pair{a.*m, b.*m}; };
+    const Pair y0 = pair(from0, from1, &Vertex::y);
+    const Pair x0 = pair(from0, from1, &Vertex::x), a0 = pair(from0, from1, U);
+    const Pair b0 = pair(from0, from1, V), q0 = pair(from0, from1, &Vertex::z);
+    const Pair inv = both(1.0) / (pair(to0, to1, &Vertex::y) - y0);
+    e.dx = (pair(to0, to1, &Vertex::x) - x0) * inv;
+    e.da = (pair(to0, to1, U) - a0) * inv;
+    e.db = (pair(to0, to1, V) - b0) * inv;
+    e.dq = (pair(to0, to1, &Vertex::z) - q0) * inv;
+    const Pair prestep = both(double(yFrom)) - y0;
+    e.x = x0 + prestep * e.dx;
+    e.a = a0 + prestep * e.da;
+    e.b = b0 + prestep * e.db;
+    e.q = q0 + prestep * e.dq;
+}
+
 // walkRows for a triangle, whose edges follow from which vertex is top and
 // which bottom, so no chain is searched. The edge from the top to the bottom
 // vertex covers every row; on the other side the edge to the middle vertex
@@ -213,24 +235,26 @@ void walkTriangle(Vertex** list, const PolygonSetup& p, EdgePair& e, Rows rows)
     const Vertex& top = *list[p.top];
     const Vertex& mid = *list[middle];
     const Vertex& bottom = *list[p.bottom];
+    const int32_t yMiddle = ceilWithinLimit(mid.y);
+    // The short edge that covers the first row: none starts from the top
+    // vertex when the middle one lies in that row too.
+    const bool upper = yMiddle != p.yStart;
+    const Vertex& shortFrom = upper ? top : mid;
+    const Vertex& shortTo = upper ? mid : bottom;
     // Left edges run forward through the list from the top vertex.
     const int shortLane = middle == stepIndex(p.top, 1, 3) ? 0 : 1;
-    const int32_t yMiddle = ceilWithinLimit(mid.y);
-    loadEdge<U, V>(top, bottom, p.yStart, 1 - shortLane, e);
+    if (shortLane == 0)
+        loadEdges<U, V>(shortFrom, shortTo, top, bottom, p.yStart, e);
+    else
+        loadEdges<U, V>(top, bottom, shortFrom, shortTo, p.yStart, e);
     // One call of `rows` in a loop over the two halves keeps a single copy of
     // the inlined row loop.
-    const Vertex* from = &top;
-    const Vertex* to = &mid;
-    int32_t y = p.yStart, stop = yMiddle;
+    int32_t y = p.yStart, stop = upper ? yMiddle : p.yEnd;
     for (;;) {
-        if (y != stop) {
-            loadEdge<U, V>(*from, *to, y, shortLane, e);
-            rows(y, stop);
-        }
+        rows(y, stop);
         if (stop == p.yEnd)
             return;
-        from = &mid;
-        to = &bottom;
+        loadEdge<U, V>(mid, bottom, stop, shortLane, e);
         y = stop;
         stop = p.yEnd;
     }
