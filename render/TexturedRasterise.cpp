@@ -310,20 +310,13 @@ inline Span setUpSpan(const Target& t, int32_t y, const EdgePair& e)
 template <float Vertex::*U, float Vertex::*V>
 void perspectiveDivide(int count, Vertex** list)
 {
-    const auto divide = [](Vertex& v) {
+    for (int i = 0; i < count; ++i) {
+        Vertex& v = *list[i];
         const float q = 1.0f / v.z;
         v.*U *= q;
         v.*V *= q;
         v.z = q;
-    };
-    if (count == 3) { // most polygons: without the loop
-        divide(*list[0]);
-        divide(*list[1]);
-        divide(*list[2]);
-        return;
     }
-    for (int i = 0; i < count; ++i)
-        divide(*list[i]);
 }
 
 template <bool Depth, int Slot, class Fill>
@@ -332,8 +325,7 @@ void walkPerspective(int count, Vertex** list)
     constexpr auto U = Slot == 0 ? &Vertex::u : &Vertex::envU;
     constexpr auto V = Slot == 0 ? &Vertex::v : &Vertex::envV;
     PolygonSetup p;
-    // A constant count for triangles lets the compiler unroll the set-up.
-    if (!(count == 3 ? setUp(3, list, p) : setUp(count, list, p)))
+    if (!setUp(count, list, p))
         return;
     perspectiveDivide<U, V>(count, list);
     const Target t;
