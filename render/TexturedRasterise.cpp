@@ -270,9 +270,12 @@ struct Span {
 
 // The span of row y between the edges (count 0 when it is empty). The 16.16
 // coordinates at both ends are 65536 u/z and 65536 v/z divided back by the
-// interpolated 1/z; with depth, 16.16 z the same way.
+// interpolated 1/z; with depth, 16.16 z the same way. Always inline: with
+// the row loop in both the triangle and the polygon walk, the compiler would
+// otherwise make it a call that returns the span through memory on every
+// row (6 % of the intro's main-section scenes).
 template <bool Depth>
-inline Span setUpSpan(const Target& t, int32_t y, const EdgePair& e)
+[[gnu::always_inline]] inline Span setUpSpan(const Target& t, int32_t y, const EdgePair& e)
 {
     Span s;
     // Ceil of both edges. An edge never runs more than a row past its end
