@@ -78,6 +78,16 @@ std::optional<int32_t> keyCodeOf(const std::string& name)
     return std::nullopt;
 }
 
+// A whole-number option within [min, max]; otherwise the command line fails.
+int32_t wholeOption(const std::string& name, const std::string& value, int32_t min, int32_t max)
+{
+    const std::optional<int64_t> n = number(value, min, max);
+    if (!n)
+        fail("--" + name + ": expected a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
+             ", got '" + value + "'");
+    return int32_t(*n);
+}
+
 int64_t timeOption(const std::string& name, const std::string& value)
 {
     const std::optional<int64_t> ms = timeOf(value);
@@ -119,19 +129,9 @@ const std::vector<OptionEntry>& optionTable()
         {"out", "FILE.png", "the PNG file of --frame",
          [](CaptureOptions& o, const std::string& v) { o.frameOut = v; }},
         {"scale", "K", "picture size factor, nearest neighbour, 1 to 8 (default 2: 1280 x 960)",
-         [](CaptureOptions& o, const std::string& v) {
-             const std::optional<int64_t> k = number(v, 1, 8);
-             if (!k)
-                 fail("--scale: expected a whole number from 1 to 8, got '" + v + "'");
-             o.scale = int32_t(*k);
-         }},
+         [](CaptureOptions& o, const std::string& v) { o.scale = wholeOption("scale", v, 1, 8); }},
         {"crf", "Q", "H.264 quality, 0 (lossless) to 51 (default 18)",
-         [](CaptureOptions& o, const std::string& v) {
-             const std::optional<int64_t> q = number(v, 0, 51);
-             if (!q)
-                 fail("--crf: expected a whole number from 0 to 51, got '" + v + "'");
-             o.crf = int32_t(*q);
-         }},
+         [](CaptureOptions& o, const std::string& v) { o.crf = wholeOption("crf", v, 0, 51); }},
         {"preset", "NAME",
          "H.264 speed against size: ultrafast, superfast, veryfast, faster, fast, medium,\n"
          "slow, slower, veryslow (default veryfast)",
