@@ -7,7 +7,8 @@
 //
 // The rasterisers convert several values per scanline, so on x86-64 the
 // saturation is done with a mask, maxsd and minsd rather than with compares
-// and jumps; the results are the same bits either way.
+// and jumps, and the 32-bit conversions try a plain truncation first; the
+// results are the same bits either way.
 #include <cmath>
 #include <cstdint>
 
@@ -44,10 +45,29 @@ inline int64_t truncClamped(double f, double lo, double hi)
 #endif
 }
 
-// trunc(f) saturated to the int32 range
+// trunc(f) saturated to the int32 range. x86 answers NaN and values out of
+// its range with the lowest integer, so a plain truncation that lands in the
+// int32 range proves that no saturation was needed; only the rare rest takes
+// the saturating form.
 inline int32_t trunc32(double f)
 {
+#ifdef MORVU_SSE2_CONVERSIONS
+    const int64_t t = _mm_cvttsd_si64(_mm_set_sd(f));
+    if (__builtin_expect(t == int32_t(t), 1))
+        return int32_t(t);
+#endif
     return int32_t(truncClamped(f, -2147483648.0, 2147483647.0));
+}
+
+// trunc(f) saturated to the uint32 range (NaN giving 0), the same way.
+inline uint32_t truncU32(double f)
+{
+#ifdef MORVU_SSE2_CONVERSIONS
+    const int64_t t = _mm_cvttsd_si64(_mm_set_sd(f));
+    if (__builtin_expect(uint64_t(t) <= UINT32_MAX, 1))
+        return uint32_t(t);
+#endif
+    return uint32_t(truncClamped(f, 0.0, 4294967295.0));
 }
 
 inline int32_t ceilPixel(double f) { return trunc32(f + CeilBias); }

@@ -104,28 +104,6 @@ inline Steps steps32(Pair p)
 #endif
 }
 
-// fixed::round32.
-inline int32_t round32(double f)
-{
-#ifdef MORVU_SSE2_CONVERSIONS
-    const int64_t t = _mm_cvttsd_si64(_mm_set_sd(f + fixed::RoundBias));
-    if (__builtin_expect(t == int32_t(t), 1))
-        return int32_t(t);
-#endif
-    return fixed::round32(f);
-}
-
-// fixed::truncClamped to the unsigned 32-bit range.
-inline uint32_t truncU32(double f)
-{
-#ifdef MORVU_SSE2_CONVERSIONS
-    const int64_t t = _mm_cvttsd_si64(_mm_set_sd(f));
-    if (__builtin_expect(uint64_t(t) <= UINT32_MAX, 1))
-        return uint32_t(t);
-#endif
-    return uint32_t(fixed::truncClamped(f, 0.0, 4294967295.0));
-}
-
 using Bits = int64_t __attribute__((vector_size(16)));
 
 // fixed::roundWrapped on both lanes: trunc(p + 0.49999991) modulo 2^32, NaN
@@ -301,8 +279,8 @@ template <bool Depth>
     s.pixels = t.pixel(y, xs);
     if constexpr (Depth) {
         const Pair depth = clampDepth(z);
-        const int32_t dz = round32((depth[1] - depth[0]) * invWidth);
-        s.z = truncU32(depth[0] + dz * prestep + fixed::RoundBias);
+        const int32_t dz = fixed::round32((depth[1] - depth[0]) * invWidth);
+        s.z = fixed::truncU32(depth[0] + dz * prestep + fixed::RoundBias);
         s.dz = uint32_t(dz);
         s.depth = t.depthAt(y, xs);
     }

@@ -30,7 +30,10 @@ TEST(FixedConversions, SaturateToInt32AndGiveZeroForNaN)
         {-2.7, -2, -1, -2},   // truncation toward zero
         {2147483647.0, 2147483647, 2147483647, 2147483647},
         {2147483648.0, 2147483647, 2147483647, 2147483647},
+        {-2147483648.0, -2147483647 - 1, -2147483647, -2147483647}, // the lowest int32 itself
         {-2147483649.0, -2147483647 - 1, -2147483647 - 1, -2147483647 - 1},
+        {9.3e18, 2147483647, 2147483647, 2147483647}, // beyond int64 as well
+        {-9.3e18, -2147483647 - 1, -2147483647 - 1, -2147483647 - 1},
         {1e300, 2147483647, 2147483647, 2147483647},
         {Inf, 2147483647, 2147483647, 2147483647},
         {-Inf, -2147483647 - 1, -2147483647 - 1, -2147483647 - 1},
@@ -46,6 +49,16 @@ TEST(FixedConversions, SaturateToInt32AndGiveZeroForNaN)
     EXPECT_EQ(fixed::truncClamped(5e9, 0.0, 4294967295.0), 4294967295);
     EXPECT_EQ(fixed::truncClamped(4294967294.9, 0.0, 4294967295.0), 4294967294);
     EXPECT_EQ(fixed::truncClamped(-1e20, -9e15, 9e15), -9000000000000000);
+    // the unsigned 32-bit depth conversion
+    const struct {
+        double in;
+        uint32_t out;
+    } unsignedCases[] = {{0.0, 0u},           {-0.7, 0u},          {-5.0, 0u},          {3.9, 3u},
+                         {4294967295.0, 4294967295u}, {4294967296.0, 4294967295u}, {5e9, 4294967295u},
+                         {1e300, 4294967295u}, {9.3e18, 4294967295u}, {-Inf, 0u},      {Inf, 4294967295u},
+                         {NaN, 0u}};
+    for (const auto& c : unsignedCases)
+        EXPECT_EQ(fixed::truncU32(c.in), c.out) << c.in;
 }
 
 TEST(FixedConversions, TextureCoordinatesWrapModulo2To32)
