@@ -84,8 +84,8 @@ bool appendPending(Vertex* v)
 // while no matrix changed since `begin` (the same bits either way).
 void reflect(RenderState& s, Vertex& v)
 {
-    const ReflectionCache::Key key = ReflectionCache::keyOf(v);
-    if (s.combinedValid && s.reflectionCache.fetch(key, v))
+    ReflectionCache::Slot slot = s.reflectionCache.slot(ReflectionCache::keyOf(v));
+    if (s.combinedValid && slot.fetch(v))
         return;
     v.w = 1.0f;
     if (s.combinedValid)
@@ -103,7 +103,7 @@ void reflect(RenderState& s, Vertex& v)
     v.envV = (0.5f - r.y / m) * s.reflectionScaleV;
     if (s.combinedValid) {
         s.projectionColumns.transform(v);
-        s.reflectionCache.store(key, v);
+        slot.store(v);
     } else {
         s.matrices[s.projectionIndex].transformHomogeneous(v);
     }

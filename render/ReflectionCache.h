@@ -32,42 +32,60 @@ public:
         return key;
     }
 
-    // Copies the remembered result for `key` into `v` when it was stored in
-    // this generation; false otherwise.
-    bool fetch(const Key& key, Vertex& v) const
-    {
-        const Entry& e = entries_[slotOf(key)];
-        if (e.generation != generation_ || std::memcmp(&e.key, &key, sizeof key) != 0)
-            return false;
-        v.x = e.x;
-        v.y = e.y;
-        v.z = e.z;
-        v.w = e.w;
-        v.envU = e.envU;
-        v.envV = e.envV;
-        return true;
-    }
-
-    // Remembers `done` as the result for `key`.
-    void store(const Key& key, const Vertex& done)
-    {
-        Entry& e = entries_[slotOf(key)];
-        e.key = key;
-        e.generation = generation_;
-        e.x = done.x;
-        e.y = done.y;
-        e.z = done.z;
-        e.w = done.w;
-        e.envU = done.envU;
-        e.envV = done.envV;
-    }
-
 private:
     struct Entry {
         Key key;
         uint64_t generation = 0;
         float x, y, z, w, envU, envV;
     };
+
+public:
+    // Where the result for `key` is or will be remembered: one slot, found
+    // once for a lookup and, on a miss, the store that follows it.
+    class Slot {
+    public:
+        // Copies the remembered result into `v` when the slot holds `key`
+        // from this generation; false otherwise.
+        bool fetch(Vertex& v) const
+        {
+            if (entry_.generation != generation_ || std::memcmp(&entry_.key, &key_, sizeof key_) != 0)
+                return false;
+            v.x = entry_.x;
+            v.y = entry_.y;
+            v.z = entry_.z;
+            v.w = entry_.w;
+            v.envU = entry_.envU;
+            v.envV = entry_.envV;
+            return true;
+        }
+
+        // Remembers `done` as the result for the key.
+        void store(const Vertex& done)
+        {
+            entry_.key = key_;
+            entry_.generation = generation_;
+            entry_.x = done.x;
+            entry_.y = done.y;
+            entry_.z = done.z;
+            entry_.w = done.w;
+            entry_.envU = done.envU;
+            entry_.envV = done.envV;
+        }
+
+    private:
+        friend class ReflectionCache;
+        Slot(ReflectionCache& cache, const Key& key)
+            : entry_(cache.entries_[slotOf(key)]), key_(key), generation_(cache.generation_)
+        {
+        }
+        Entry& entry_;
+        const Key key_;
+        const uint64_t generation_;
+    };
+
+    Slot slot(const Key& key) { return Slot(*this, key); }
+
+private:
     static constexpr unsigned SlotBits = 10;
 
     static uint32_t slotOf(const Key& key)
