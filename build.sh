@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and then either runs the intro
-# (./build.sh run) or runs the whole test suite, plain and under the address
-# and undefined-behaviour sanitizers (./build.sh test).
+# (./build.sh run) or runs the whole test suite: plain, under the address and
+# undefined-behaviour sanitizers, and the browser build's (./build.sh test).
+# ./build.sh web builds the intro as a web page in build-web/.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -9,9 +10,9 @@ PACKAGES=(build-essential cmake pkg-config clang googletest libgtest-dev libgmoc
           libsdl2-dev libopenmpt-dev libjpeg62-turbo-dev libpng-dev libfreetype-dev fonts-dejavu-core
           libavformat-dev libavcodec-dev libavutil-dev libswscale-dev xvfb xauth xdotool imagemagick ccache)
 
-install_missing() {
+install_missing() { # install_missing [package...]: the native build's packages and these
     local missing=()
-    for p in "${PACKAGES[@]}"; do
+    for p in "${PACKAGES[@]}" "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
@@ -20,6 +21,9 @@ install_missing() {
     "${sudo[@]}" apt-get update
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y "${missing[@]}"
 }
+
+# The browser build: emscripten and node for the program, Chromium for its tests.
+WEB_PACKAGES=(emscripten binaryen node-acorn nodejs npm chromium dpkg-dev)
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
@@ -51,6 +55,32 @@ TEST_OPTIONS=(-DULVANE_WERROR=ON "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBU
               "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
 DEFAULT_OPTIONS=("-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g -DNDEBUG")
 
+# The browser build in build-emscripten/, writing the page to build-web/. The
+# data set is the native build's, packed unchanged; the libraries come from
+# a prefix built once per machine.
+build_web() { # build_web [targets...]
+    local prefix
+    prefix=$(tools/web/build-deps.sh)
+    export NODE_OPTIONS=--no-experimental-fetch NODE_PATH=/usr/share/nodejs
+    local launcher=()
+    if command -v ccache >/dev/null; then
+        launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    fi
+    emcmake cmake -S . -B build-emscripten -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
+        "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch" \
+        -DULVANE_WEB_PREFIX="$prefix" -DULVANE_WEB_DATA="$PWD/build/bin/data" \
+        -DULVANE_WEB_PAGE_DIR="$PWD/build-web" -DULVANE_NATIVE_BIN="$PWD/build/bin" >/dev/null
+    local targets=()
+    for t in "$@"; do targets+=(--target "$t"); done
+    cmake --build build-emscripten -j "$jobs" "${targets[@]}"
+}
+
+# The page in headless Chromium, driven by puppeteer-core from npm.
+test_page() {
+    (cd tests/web/browser && npm install --no-audit --no-fund --loglevel=error >/dev/null)
+    node --test --test-concurrency=1 tests/web/browser/
+}
+
 case "${1:-run}" in
 run)
     install_missing
@@ -71,9 +101,24 @@ test)
         -DULVANE_DATA_FROM="$PWD/build/bin/data"
     (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --output-on-failure -j "$jobs")
+    # The browser build: the same tests under node give the native results,
+    # then the page itself in headless Chromium.
+    install_missing "${WEB_PACKAGES[@]}"
+    timed "the browser build" build_web
+    (cd build-emscripten && ctest --output-on-failure -j "$jobs")
+    timed "the page's tests" test_page
+    ;;
+web)
+    install_missing "${WEB_PACKAGES[@]}"
+    build build "${DEFAULT_OPTIONS[@]}"
+    timed "the browser build" build_web ulvane web_page
+    echo
+    echo "The intro's page is in build-web/. Try it locally with"
+    echo "    python3 -m http.server --bind 127.0.0.1 --directory build-web"
+    echo "and open http://127.0.0.1:8000/ in a browser."
     ;;
 *)
-    echo "usage: $0 [run|test]" >&2
+    echo "usage: $0 [run|test|web]" >&2
     exit 2
     ;;
 esac

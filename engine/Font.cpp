@@ -1,5 +1,6 @@
 #include "engine/Font.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 

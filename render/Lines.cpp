@@ -142,7 +142,7 @@ void rasteriseLine(float x1, float y1, float x2, float y2)
     const RenderState& s = renderState;
     // Lines reach here inside the line bounds; anything else (NaN included)
     // would put the pixel pair outside the target.
-    const auto inside = [&s](float x, float y) {
+    const auto inside = [&](float x, float y) {
         return x >= 1.0f && x <= float(s.width - 2) && y >= 1.0f && y <= float(s.height - 2);
     };
     if (!inside(x1, y1) || !inside(x2, y2))

@@ -2,6 +2,7 @@
 #include "platform/Counter.h"
 #include "platform/DisplayConsole.h"
 #include "platform/Keys.h"
+#include "tests/support/DeathTests.h"
 #include "tests/support/FatalError.h"
 
 #include <gtest/gtest.h>
@@ -210,7 +211,7 @@ TEST_F(IntroAppTest, ConsoleErrorReleasesTheHoldersThenEndsWithStatusOne)
 {
     useOffscreen({}, 3);
     FakeSound::echo = true;
-    EXPECT_EXIT(runIntroProgram([] {
+    ULVANE_EXPECT_EXIT(runIntroProgram([] {
                     IntroApp app(FakeSound::calls(), recordingSections);
                     app.run();
                 }),

@@ -7,6 +7,7 @@
 #include "platform/Bass.h"
 #include "platform/Keys.h"
 #include "tests/app/IntroRun.h"
+#include "tests/support/DeathTests.h"
 #include "tests/support/FatalError.h"
 
 #include <gtest/gtest.h>
@@ -476,7 +477,7 @@ TEST_F(IntroRunTest, ASecondEscapeCutsTheClosingPageShortAndTheProgramEndsWithSt
     ASSERT_FALSE(run.closingMs.empty());
     EXPECT_LT(run.closingMs.back() - run.closingMs.front(), 2000);
     EXPECT_EQ(run.stages.back(), IntroStage::Shutdown);
-    EXPECT_EXIT(std::exit(runIntroProgram([&] { playOut(); })), testing::ExitedWithCode(0), "");
+    ULVANE_EXPECT_EXIT(std::exit(runIntroProgram([&] { playOut(); })), testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/PhotoDecoder.h"
 #include "tests/support/FatalError.h"
+#include "tests/support/StreamCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -142,10 +143,14 @@ TEST_F(PhotoDecoderTest, ATruncatedPhotoIsKeptAsLibjpegFilledIt)
     bytes.resize(scan + (bytes.size() - scan) / 2);
     writeAll(path("cut.jpg"), bytes);
     Bitmap b;
-    testing::internal::CaptureStderr();
-    EXPECT_NO_FATAL(decodePhoto(path("cut.jpg").c_str(), b));
-    const std::string warning = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(warning, path("cut.jpg") + ": Premature end of JPEG file\n");
+    if (test::streamsCanBeCaptured) {
+        testing::internal::CaptureStderr();
+        EXPECT_NO_FATAL(decodePhoto(path("cut.jpg").c_str(), b));
+        const std::string warning = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(warning, path("cut.jpg") + ": Premature end of JPEG file\n");
+    } else {
+        EXPECT_NO_FATAL(decodePhoto(path("cut.jpg").c_str(), b));
+    }
     EXPECT_EQ(b.width, 256u);
     EXPECT_EQ(b.height, 256u);
     EXPECT_NEAR(b.pixels[0], 250, 4) << "the rows before the cut are there";

@@ -1,4 +1,5 @@
 #include "gfx/DebugConsole.h"
+#include "tests/support/StreamCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@ namespace {
 
 TEST(DebugConsole, PrintsToTheConsoleAndStandardOutput)
 {
+    ULVANE_NEEDS_STREAM_CAPTURE();
     DebugConsole console;
     EXPECT_FALSE(console.opened);
     testing::internal::CaptureStdout();
@@ -27,6 +29,7 @@ TEST(DebugConsole, PrintsToTheConsoleAndStandardOutput)
 
 TEST(DebugConsole, LongMessagesAreCut)
 {
+    ULVANE_NEEDS_STREAM_CAPTURE();
     DebugConsole console;
     const std::string longText(1000, 'a');
     testing::internal::CaptureStdout();

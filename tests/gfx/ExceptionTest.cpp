@@ -1,4 +1,5 @@
 #include "gfx/Exception.h"
+#include "tests/support/DeathTests.h"
 #include "tests/support/FatalError.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +89,7 @@ TEST(Exception, AHandlerSeesTheComposedMessage)
 TEST(ExceptionDeathTest, FatalErrorShowsTheMessageAndExitsWithStatusOne)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(fatalError(ErrorModule::None, ErrorCode::Custom, "Can't play music"),
+    ULVANE_EXPECT_EXIT(fatalError(ErrorModule::None, ErrorCode::Custom, "Can't play music"),
                 testing::ExitedWithCode(1), "Exception: Can't play music");
 }
 

@@ -3,6 +3,7 @@
 #include "engine/math/Vector3.h"
 #include "platform/DisplayConsole.h"
 #include "render/RenderState.h"
+#include "tests/support/DeathTests.h"
 
 #include <gtest/gtest.h>
 
@@ -135,7 +136,7 @@ namespace {
 
 TEST(ScreenOpenTest, ConsoleErrorIsReportedAndEndsTheProgram)
 {
-    EXPECT_EXIT(
+    ULVANE_EXPECT_EXIT(
         {
             setenv("SDL_VIDEODRIVER", "dummy", 1); // no display
             Screen screen;

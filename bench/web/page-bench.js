@@ -1,0 +1,129 @@
+// The web page's figures in headless Chromium beside the native build's, in
+// the same run: time from opening the page to its start prompt, the size of
+// build-web/, and per section the frames drawn, their drawing times (median,
+// 95th percentile, longest) and the frames shown a second. The native build's
+// per-section figures come from `ulvane-capture --bench`.
+//
+// usage (after ./build.sh test or ./build.sh web):
+//   node bench/web/page-bench.js [--json]
+'use strict';
+
+const fs = require('node:fs');
+const path = require('node:path');
+const { execFileSync } = require('node:child_process');
+
+const root = path.resolve(__dirname, '../..');
+const browserTests = path.join(root, 'tests/web/browser');
+const puppeteer = require(path.join(browserTests, 'node_modules/puppeteer-core'));
+const { serve } = require(path.join(browserTests, 'server.js'));
+
+const pageDir = path.join(root, 'build-web');
+const capture = path.join(root, 'build/bin/ulvane-capture');
+const json = process.argv.includes('--json');
+
+// The intro's schedule on the music's clock (the opening runs before it).
+const MAIN_FROM_MS = 21600, GALLERY_FROM_MS = 64600, OPENING_MS = 7000;
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+function folderBytes(folder) {
+  return fs.readdirSync(folder).reduce((sum, name) => sum + fs.statSync(path.join(folder, name)).size, 0);
+}
+
+function figures(frames) {
+  const times = frames.map((f) => f.drawMs).sort((a, b) => a - b);
+  const at = (q) => times.length ? times[Math.min(times.length - 1, Math.floor(q * times.length))] : NaN;
+  const span = frames.length > 1 ? (frames[frames.length - 1].at - frames[0].at) / 1000 : NaN;
+  return {
+    frames: frames.length,
+    medianMs: at(0.5),
+    p95Ms: at(0.95),
+    maxMs: times.length ? times[times.length - 1] : NaN,
+    over8Ms: times.filter((t) => t > 8).length,
+    framesPerSecond: span > 0 ? (frames.length - 1) / span : NaN,
+  };
+}
+
+async function browserRun() {
+  const server = await serve(pageDir);
+  const browser = await puppeteer.launch({
+    executablePath: process.env.ULVANE_CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required', '--disable-gpu', '--disable-quic',
+           '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1280, height: 960 });
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.ulvane && window.ulvane.state === 'ready', { timeout: 60000 });
+    const promptMs = await page.evaluate(() => window.ulvane.loadedAt);
+    await page.mouse.click(640, 480);
+    // The music's start: the sound device's first audible output.
+    await page.waitForFunction(() => {
+      const node = window.ulvane.module && window.ulvane.module.SDL2 && window.ulvane.module.SDL2.audio &&
+                   window.ulvane.module.SDL2.audio.scriptProcessorNode;
+      if (!node || !node.onaudioprocess) return false;
+      if (!window.musicStart) {
+        window.musicStart = { at: 0 };
+        const fill = node.onaudioprocess;
+        node.onaudioprocess = (event) => {
+          fill(event);
+          const samples = event.outputBuffer.getChannelData(0);
+          if (!window.musicStart.at && samples.some((s) => Math.abs(s) > 0.001))
+            window.musicStart.at = performance.now() - window.ulvane.startedAt;
+        };
+      }
+      return true;
+    }, { timeout: 20000, polling: 20 });
+    await page.waitForFunction(() => window.musicStart.at > 0, { timeout: 30000 });
+    const musicStart = await page.evaluate(() => window.musicStart.at);
+    await sleep(Math.max(0, musicStart + GALLERY_FROM_MS + 2000 - (await page.evaluate(() => performance.now() - window.ulvane.startedAt))));
+    const log = await page.evaluate(() => window.ulvane.frameLog);
+    const between = (from, to) => log.filter((f) => f.at >= from && f.at < to);
+    return {
+      promptMs,
+      musicStartMs: musicStart,
+      sections: {
+        opening: figures(between(0, OPENING_MS)),
+        cover: figures(between(OPENING_MS, musicStart + MAIN_FROM_MS)),
+        main: figures(between(musicStart + MAIN_FROM_MS, musicStart + GALLERY_FROM_MS)),
+      },
+    };
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+function nativeRun() {
+  try {
+    return JSON.parse(execFileSync(capture, ['--bench', '--json', '--quiet'], { encoding: 'utf8' }));
+  } catch (error) {
+    return { error: `${capture}: ${error.message}` };
+  }
+}
+
+(async () => {
+  const sizes = Object.fromEntries(fs.readdirSync(pageDir).map((n) => [n, fs.statSync(path.join(pageDir, n)).size]));
+  const browser = await browserRun();
+  const native = nativeRun();
+  const result = { downloadBytes: folderBytes(pageDir), files: sizes, browser, native };
+  if (json) {
+    console.log(JSON.stringify(result, null, 2));
+    return;
+  }
+  const mb = (b) => (b / 1e6).toFixed(2);
+  console.log(`build-web/: ${mb(result.downloadBytes)} MB (${Object.entries(sizes).map(([n, b]) => `${n} ${mb(b)}`).join(', ')})`);
+  console.log(`start prompt after ${browser.promptMs.toFixed(0)} ms; music from ${browser.musicStartMs.toFixed(0)} ms of the run`);
+  console.log('browser  section   frames  median ms  p95 ms  max ms  >8 ms  frames/s');
+  for (const [name, f] of Object.entries(browser.sections))
+    console.log(`         ${name.padEnd(8)} ${String(f.frames).padStart(7)} ${f.medianMs.toFixed(2).padStart(10)} ` +
+                `${f.p95Ms.toFixed(2).padStart(7)} ${f.maxMs.toFixed(2).padStart(7)} ${String(f.over8Ms).padStart(6)} ` +
+                `${f.framesPerSecond.toFixed(1).padStart(9)}`);
+  console.log('native (ulvane-capture --bench --json):');
+  console.log(JSON.stringify(native, null, 2));
+})().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});

@@ -1,0 +1,375 @@
+// The page around the intro: loads the WebAssembly program and its data,
+// waits for the viewer's first click or key (browsers start sound only
+// then), and is the program's window: it shows the frames the console hands
+// it in a canvas, turns keys, clicks and touches into the Windows
+// virtual-key codes the program reads, handles full screen, and shows errors
+// and the end of the intro instead of leaving a silent black canvas.
+'use strict';
+
+(() => {
+  const VK = { Escape: 27, Space: 32, Left: 37, Up: 38, Right: 39, Down: 40 };
+  const ALT = 1 << 16, SHIFT = 1 << 17, CONTROL = 1 << 18;
+
+  // KeyboardEvent.code of the keys with a fixed virtual-key code; letters,
+  // digits and function keys are ranges, handled in virtualKey.
+  const FIXED_KEYS = {
+    Backspace: 0x08, Tab: 0x09, Enter: 0x0D, NumpadEnter: 0x0D, Pause: 0x13, CapsLock: 0x14,
+    Escape: VK.Escape, Space: VK.Space, PageUp: 0x21, PageDown: 0x22, End: 0x23, Home: 0x24,
+    ArrowLeft: VK.Left, ArrowUp: VK.Up, ArrowRight: VK.Right, ArrowDown: VK.Down,
+    PrintScreen: 0x2C, Insert: 0x2D, Delete: 0x2E,
+    NumpadMultiply: 0x6A, NumpadAdd: 0x6B, NumpadSubtract: 0x6D, NumpadDecimal: 0x6E,
+    NumpadDivide: 0x6F, NumLock: 0x90, ScrollLock: 0x91,
+    Semicolon: 0xBA, Equal: 0xBB, Comma: 0xBC, Minus: 0xBD, Period: 0xBE, Slash: 0xBF,
+    Backquote: 0xC0, BracketLeft: 0xDB, Backslash: 0xDC, BracketRight: 0xDD, Quote: 0xDE,
+  };
+
+  // The virtual-key code of a key press; 0 for keys the program never sees
+  // (modifiers on their own arrive as flags of the next key). Letters follow
+  // the keyboard's layout, as they do in the desktop window.
+  function virtualKey(event) {
+    const key = event.key || '';
+    if (key.length === 1 && /[a-z]/i.test(key)) return key.toUpperCase().charCodeAt(0);
+    const code = event.code || '';
+    let match;
+    if ((match = /^Key([A-Z])$/.exec(code))) return match[1].charCodeAt(0);
+    if ((match = /^Digit([0-9])$/.exec(code))) return 0x30 + Number(match[1]);
+    if ((match = /^Numpad([0-9])$/.exec(code))) return 0x60 + Number(match[1]);
+    if ((match = /^F([0-9]{1,2})$/.exec(code)) && Number(match[1]) >= 1 && Number(match[1]) <= 12)
+      return 0x70 + Number(match[1]) - 1;
+    return FIXED_KEYS[code] || (key === 'Escape' ? VK.Escape : 0);
+  }
+
+  const $ = (id) => document.getElementById(id);
+  const stage = $('stage'), canvas = $('screen'), overlay = $('overlay'), message = $('message');
+  const againButton = $('again'), escapeButton = $('escape'), fullScreenButton = $('fullscreen');
+  const help = $('help');
+  const context = canvas.getContext('2d', { alpha: false });
+
+  // What tests and the benchmark read: the page's state, frames shown and
+  // how long the program took to draw each one.
+  const status = {
+    state: 'loading', // loading, ready, running, ended, error
+    error: '',
+    framesShown: 0,
+    runs: 0,
+    frameLog: [], // {at, drawMs}: when each frame was shown and its drawing time
+    startedAt: 0,
+    loadedAt: 0,
+  };
+  window.ulvane = status;
+
+  let image = null;
+  let keys = [];
+  let frameResumedAt = 0;
+  let prepared = null; // {wasm: WebAssembly.Module, data: ArrayBuffer}
+  let instance = null; // the program's module, ready to run
+  let startWhenReady = false; // "Play again" was pressed before it was ready
+
+  function say(text, { error = false, ready = false, showHelp = false, again = false } = {}) {
+    overlay.hidden = false;
+    overlay.classList.toggle('error', error);
+    overlay.classList.toggle('ready', ready);
+    message.textContent = text;
+    help.hidden = !showHelp;
+    againButton.hidden = !again;
+  }
+
+  function fail(text) {
+    if (status.state === 'error') return;
+    status.state = 'error';
+    status.error = text;
+    escapeButton.hidden = true;
+    say(text, { error: true });
+  }
+
+  // --- the program's side: what the console backend calls -------------------------
+
+  const page = {
+    opened(title, width, height) {
+      canvas.width = width;
+      canvas.height = height;
+      image = context.createImageData(width, height);
+      document.title = title;
+    },
+    show(rgba) {
+      image.data.set(rgba);
+      context.putImageData(image, 0, 0);
+      const now = performance.now();
+      status.framesShown += 1;
+      if (frameResumedAt) status.frameLog.push({ at: now - status.startedAt, drawMs: now - frameResumedAt });
+    },
+    nextFrame() {
+      return new Promise((resolve) => requestAnimationFrame(() => {
+        frameResumedAt = performance.now();
+        resolve();
+      }));
+    },
+    takeKey() {
+      return keys.length ? keys.shift() : 0;
+    },
+    closed() {
+      // An error report follows the console's closing in the same task when
+      // an error ended the program; it takes precedence over the end.
+      setTimeout(() => { if (status.state === 'running') ended(); }, 0);
+    },
+    error(title, text) {
+      fail(`The intro stopped with an error:\n${text}`);
+    },
+  };
+
+  function ended() {
+    status.state = 'ended';
+    escapeButton.hidden = true;
+    keys = [];
+    say('The intro is over. Thank you for watching!', { again: true });
+    instance = null;
+    createInstance().then(() => {
+      if (startWhenReady) start();
+    }, (error) => fail(describeLoadError(error)));
+  }
+
+  // --- loading ---------------------------------------------------------------------
+
+  class LoadError extends Error {}
+
+  async function download(name, onProgress) {
+    let response;
+    try {
+      response = await fetch(name);
+    } catch (error) {
+      throw new LoadError(`${name} could not be downloaded (${error.message}). Check the connection and reload the page.`);
+    }
+    if (!response.ok)
+      throw new LoadError(`${name} could not be downloaded (HTTP ${response.status} ${response.statusText}).`);
+    const total = Number(response.headers.get('Content-Length')) || 0;
+    if (!response.body || !total) return response.arrayBuffer();
+    const reader = response.body.getReader();
+    const bytes = new Uint8Array(total);
+    let received = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      if (received + value.length > total) throw new LoadError(`${name} is longer than the server said.`);
+      bytes.set(value, received);
+      received += value.length;
+      onProgress(received, total);
+    }
+    if (received !== total) throw new LoadError(`${name} arrived incomplete (${received} of ${total} bytes).`);
+    return bytes.buffer;
+  }
+
+  async function compileProgram() {
+    const bytes = await download('ulvane.wasm', () => {});
+    try {
+      return await WebAssembly.compile(bytes);
+    } catch (error) {
+      throw new LoadError(`ulvane.wasm is not a program this browser can run (${error.message}).`);
+    }
+  }
+
+  function describeLoadError(error) {
+    return error instanceof LoadError ? error.message : `The intro could not be loaded: ${error && error.message || error}`;
+  }
+
+  function createInstance() {
+    return new Promise((resolve, reject) => {
+      const options = {
+        noInitialRun: true,
+        ulvanePage: page,
+        print: (text) => console.log(text),
+        printErr: (text) => console.error(text),
+        onAbort: (what) => fail(`The intro stopped unexpectedly: ${what}`),
+        instantiateWasm(imports, receive) {
+          WebAssembly.instantiate(prepared.wasm, imports).then((made) => receive(made, prepared.wasm), reject);
+          return {};
+        },
+        // The data was downloaded by the page, with progress and its own
+        // errors; the program's loader takes it from here.
+        getPreloadedPackage(name, size) {
+          if (prepared.data.byteLength !== size)
+            throw new LoadError(`${name} does not belong to this version of the intro ` +
+                                `(${prepared.data.byteLength} bytes, expected ${size}). Reload the page.`);
+          return prepared.data;
+        },
+      };
+      try {
+        createUlvane(options).then((module) => { instance = module; resolve(); }, reject);
+      } catch (error) {
+        reject(error);
+      }
+    });
+  }
+
+  async function load() {
+    if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+      fail('This browser cannot run WebAssembly, which the intro needs. A current Firefox, Chrome, Edge or Safari can.');
+      return;
+    }
+    if (typeof createUlvane !== 'function') {
+      fail('ulvane.js could not be loaded. Reload the page.');
+      return;
+    }
+    say('Loading…');
+    try {
+      const [wasm, data] = await Promise.all([
+        compileProgram(),
+        download('ulvane.data', (received, total) => say(`Loading… ${Math.floor(100 * received / total)} %`)),
+      ]);
+      prepared = { wasm, data };
+      await createInstance();
+    } catch (error) {
+      fail(describeLoadError(error));
+      return;
+    }
+    status.state = 'ready';
+    status.loadedAt = performance.now();
+    say('Click or press a key to start', { ready: true, showHelp: true });
+  }
+
+  // --- running -------------------------------------------------------------------
+
+  function start() {
+    if (!instance) return;
+    const module = instance;
+    instance = null;
+    startWhenReady = false;
+    // An audio context made inside the viewer's gesture may play at once;
+    // the program's sound device takes it instead of making its own.
+    const AudioContextClass = window.AudioContext || window.webkitAudioContext;
+    if (AudioContextClass) {
+      try {
+        const audio = new AudioContextClass();
+        audio.resume().catch(() => {});
+        module.SDL2 = { audioContext: audio };
+        status.audioContext = audio;
+      } catch (error) {
+        console.warn(`No audio: ${error.message}`);
+      }
+    }
+    status.module = module;
+    status.state = 'running';
+    status.runs += 1;
+    status.startedAt = performance.now();
+    status.frameLog = [];
+    keys = [];
+    overlay.hidden = true;
+    escapeButton.hidden = false;
+    try {
+      module.FS.chdir('/data');
+      module.callMain([]);
+    } catch (error) {
+      // exit() unwinds with its status; anything else is a failure.
+      if (!(error && error.name === 'ExitStatus')) fail(`The intro stopped unexpectedly: ${error && error.message || error}`);
+    }
+  }
+
+  function push(code, flags = 0) {
+    if (status.state === 'running') keys.push(code | flags);
+  }
+
+  // --- full screen ---------------------------------------------------------------
+
+  const fullScreenElement = () => document.fullscreenElement || document.webkitFullscreenElement;
+
+  function toggleFullScreen() {
+    if (fullScreenElement()) {
+      (document.exitFullscreen || document.webkitExitFullscreen).call(document);
+      return;
+    }
+    const request = stage.requestFullscreen || stage.webkitRequestFullscreen;
+    if (!request) return;
+    Promise.resolve(request.call(stage, { navigationUI: 'hide' })).then(() => {
+      // Where the browser allows it, Escape keeps reaching the intro in full
+      // screen (holding it leaves); elsewhere the first press leaves full screen.
+      if (navigator.keyboard && navigator.keyboard.lock) navigator.keyboard.lock(['Escape']).catch(() => {});
+    }).catch(() => {});
+  }
+
+  document.addEventListener('fullscreenchange', () => {
+    const on = Boolean(fullScreenElement());
+    fullScreenButton.textContent = on ? 'Window' : 'Full screen';
+    if (!on && navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
+  });
+  if (!(document.fullscreenEnabled || document.webkitFullscreenEnabled)) fullScreenButton.hidden = true;
+
+  // --- input ---------------------------------------------------------------------
+
+  document.addEventListener('keydown', (event) => {
+    const enter = event.code === 'Enter' || event.code === 'NumpadEnter';
+    if (event.code === 'F11' || (enter && event.altKey)) {
+      event.preventDefault();
+      if (!event.repeat) toggleFullScreen();
+      return;
+    }
+    if (status.state === 'ready') {
+      if (event.ctrlKey || event.metaKey || event.altKey || /^(Shift|Control|Alt|Meta|OS)/.test(event.code)) return;
+      event.preventDefault();
+      start();
+      return;
+    }
+    if (status.state !== 'running' || event.ctrlKey && !event.altKey && /^Key[RLW]$/.test(event.code)) return;
+    const code = virtualKey(event);
+    if (!code) return;
+    event.preventDefault();
+    push(code, (event.altKey ? ALT : 0) | (event.shiftKey ? SHIFT : 0) | (event.ctrlKey ? CONTROL : 0));
+  });
+
+  // Touch and the mouse: a tap or click in the right or left third of the
+  // picture is Right or Left, in the middle Space; a swipe across is Right
+  // (leftwards, like turning a page) or Left, a swipe up or down is Down or Up.
+  const pointers = new Map();
+  const isControl = (target) => target instanceof Element && target.closest('button, #overlay:not(.ready)');
+
+  stage.addEventListener('pointerdown', (event) => {
+    if (isControl(event.target) || !event.isPrimary && event.pointerType === 'mouse') return;
+    if (event.pointerType === 'mouse' && event.button !== 0) return;
+    pointers.set(event.pointerId, { x: event.clientX, y: event.clientY });
+  });
+  stage.addEventListener('pointercancel', (event) => pointers.delete(event.pointerId));
+  stage.addEventListener('pointerup', (event) => {
+    const down = pointers.get(event.pointerId);
+    pointers.delete(event.pointerId);
+    if (!down) return;
+    if (status.state === 'ready') {
+      event.preventDefault();
+      start();
+      return;
+    }
+    if (status.state !== 'running') return;
+    const dx = event.clientX - down.x, dy = event.clientY - down.y;
+    const rect = canvas.getBoundingClientRect();
+    const swipe = Math.max(24, Math.min(rect.width, rect.height) * 0.08);
+    if (Math.abs(dx) >= swipe || Math.abs(dy) >= swipe) {
+      if (Math.abs(dx) >= Math.abs(dy)) push(dx < 0 ? VK.Right : VK.Left);
+      else push(dy < 0 ? VK.Down : VK.Up);
+      return;
+    }
+    const third = (event.clientX - rect.left) / rect.width * 3;
+    push(third < 1 ? VK.Left : third >= 2 ? VK.Right : VK.Space);
+  });
+  stage.addEventListener('contextmenu', (event) => event.preventDefault());
+
+  escapeButton.addEventListener('click', () => push(VK.Escape));
+  fullScreenButton.addEventListener('click', toggleFullScreen);
+  againButton.addEventListener('click', () => {
+    if (instance) {
+      start();
+    } else {
+      startWhenReady = true;
+      say('Loading…');
+    }
+  });
+
+  window.addEventListener('error', (event) => {
+    if (status.state === 'loading' || status.state === 'running')
+      fail(`The intro stopped unexpectedly: ${event.message}`);
+  });
+  window.addEventListener('unhandledrejection', (event) => {
+    const reason = event.reason;
+    if (reason && reason.name === 'ExitStatus') return;
+    if (status.state === 'loading' || status.state === 'running')
+      fail(`The intro stopped unexpectedly: ${reason && reason.message || reason}`);
+  });
+
+  load();
+})();
