@@ -80,7 +80,10 @@ void translate(float x, float y, float z)
 
 void perspective(float fovDegrees, float n, float f)
 {
-    const float t = std::tan(fovDegrees * 0.5f * degToRad);
+    // The tangent in double, rounded once to float: C libraries' float
+    // tangents differ in the last bit (glibc's and the browser build's on
+    // about one argument in seven), their double ones rounded to float agree.
+    const float t = float(std::tan(double(fovDegrees * 0.5f * degToRad)));
     const float right = t, left = -t, top = 0.75f * t, bottom = -0.75f * t;
 
     // Rows of the projection; loaded through the column form of Matrix4.

@@ -54,6 +54,16 @@ inline Pair minOf(Pair a, Pair b)
 #endif
 }
 
+#ifndef __SSE2__
+// fixed::trunc32 on both lanes: NaN gives 0, the rest saturates to int32.
+inline Int2 saturate32(Pair p)
+{
+    p = p == p ? p : both(0.0);
+    p = minOf(maxOf(p, both(-2147483648.0)), both(2147483647.0));
+    return __builtin_convertvector(p, Int2);
+}
+#endif
+
 // Truncation of both lanes for values known to lie well inside the int32
 // range (no NaN, no saturation needed).
 inline Int2 truncInRange(Pair p)
@@ -62,10 +72,7 @@ inline Int2 truncInRange(Pair p)
     const __m128i t = _mm_cvttpd_epi32(p);
     return Int2{_mm_cvtsi128_si32(t), _mm_cvtsi128_si32(_mm_shuffle_epi32(t, 0x55))};
 #else
-    // fixed::trunc32 on both lanes: NaN gives 0, the rest saturates to int32.
-    p = p == p ? p : both(0.0);
-    p = minOf(maxOf(p, both(-2147483648.0)), both(2147483647.0));
-    return __builtin_convertvector(p, Int2);
+    return saturate32(p);
 #endif
 }
 
