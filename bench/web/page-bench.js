@@ -1,7 +1,9 @@
 // The web page's figures in headless Chromium beside the native build's, in
 // the same run: time from opening the page to its start prompt, the size of
-// build-web/, and per section the frames drawn, their drawing times (median,
-// 95th percentile, longest) and the frames shown a second. The native build's
+// build-web/, and per section the frames drawn, the program's drawing time of
+// each (median, 95th percentile, longest, from the animation frame that
+// resumed it to the picture handed to the page), the frames shown a second
+// and the canvas's median time to take a picture. The native build's
 // per-section figures come from `ulvane-capture --bench`.
 //
 // usage (after ./build.sh test or ./build.sh web):
@@ -32,6 +34,7 @@ function folderBytes(folder) {
 
 function figures(frames) {
   const times = frames.map((f) => f.drawMs).sort((a, b) => a - b);
+  const shows = frames.map((f) => f.showMs).sort((a, b) => a - b);
   const at = (q) => times.length ? times[Math.min(times.length - 1, Math.floor(q * times.length))] : NaN;
   const span = frames.length > 1 ? (frames[frames.length - 1].at - frames[0].at) / 1000 : NaN;
   return {
@@ -40,6 +43,7 @@ function figures(frames) {
     p95Ms: at(0.95),
     maxMs: times.length ? times[times.length - 1] : NaN,
     over8Ms: times.filter((t) => t > 8).length,
+    showMedianMs: shows.length ? shows[Math.floor(shows.length / 2)] : NaN,
     framesPerSecond: span > 0 ? (frames.length - 1) / span : NaN,
   };
 }
@@ -116,11 +120,11 @@ function nativeRun() {
   const mb = (b) => (b / 1e6).toFixed(2);
   console.log(`build-web/: ${mb(result.downloadBytes)} MB (${Object.entries(sizes).map(([n, b]) => `${n} ${mb(b)}`).join(', ')})`);
   console.log(`start prompt after ${browser.promptMs.toFixed(0)} ms; music from ${browser.musicStartMs.toFixed(0)} ms of the run`);
-  console.log('browser  section   frames  median ms  p95 ms  max ms  >8 ms  frames/s');
+  console.log('browser  section   frames  median ms  p95 ms  max ms  >8 ms  frames/s  canvas ms');
   for (const [name, f] of Object.entries(browser.sections))
     console.log(`         ${name.padEnd(8)} ${String(f.frames).padStart(7)} ${f.medianMs.toFixed(2).padStart(10)} ` +
                 `${f.p95Ms.toFixed(2).padStart(7)} ${f.maxMs.toFixed(2).padStart(7)} ${String(f.over8Ms).padStart(6)} ` +
-                `${f.framesPerSecond.toFixed(1).padStart(9)}`);
+                `${f.framesPerSecond.toFixed(1).padStart(9)} ${f.showMedianMs.toFixed(2).padStart(10)}`);
   console.log('native (ulvane-capture --bench --json):');
   console.log(JSON.stringify(native, null, 2));
 })().catch((error) => {

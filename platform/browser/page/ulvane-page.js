@@ -52,7 +52,9 @@
     error: '',
     framesShown: 0,
     runs: 0,
-    frameLog: [], // {at, drawMs}: when each frame was shown and its drawing time
+    // When each frame was shown, how long the program took to draw it (from
+    // the animation frame that resumed it) and the canvas to take it.
+    frameLog: [], // {at, drawMs, showMs}
     startedAt: 0,
     loadedAt: 0,
   };
@@ -92,11 +94,14 @@
       document.title = title;
     },
     show(rgba) {
+      const drawn = performance.now();
       image.data.set(rgba);
       context.putImageData(image, 0, 0);
       const now = performance.now();
       status.framesShown += 1;
-      if (frameResumedAt) status.frameLog.push({ at: now - status.startedAt, drawMs: now - frameResumedAt });
+      if (frameResumedAt) {
+        status.frameLog.push({ at: now - status.startedAt, drawMs: drawn - frameResumedAt, showMs: now - drawn });
+      }
     },
     nextFrame() {
       return new Promise((resolve) => requestAnimationFrame(() => {
