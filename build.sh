@@ -22,8 +22,10 @@ install_missing() { # install_missing [package...]: the native build's packages 
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y "${missing[@]}"
 }
 
-# The browser build: emscripten and node for the program, Chromium for its tests.
-WEB_PACKAGES=(emscripten binaryen node-acorn nodejs npm chromium dpkg-dev)
+# The browser build: emscripten for the program, Chromium for its tests, and
+# Debian's node and npm where the machine has none of its own.
+WEB_PACKAGES=(emscripten binaryen node-acorn chromium dpkg-dev)
+command -v npm >/dev/null || WEB_PACKAGES+=(nodejs npm)
 
 jobs=$(nproc 2>/dev/null || echo 2)
 

@@ -131,6 +131,8 @@ test('the page plays the intro from its start prompt to its end, with keys, touc
     await page.mouse.click(512, 384); // the start gesture
     await waitForState(page, 'running', 5000);
     await probeSound(page);
+    assert.equal(await page.evaluate(() => window.ulvane.module.SDL2.audioContext.state), 'running',
+                 'the audio context plays');
 
     // The opening: a 3D scene inside a letterbox between two plain bands.
     await sleep(2500);
