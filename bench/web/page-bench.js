@@ -16,7 +16,7 @@ const { execFileSync } = require('node:child_process');
 
 const root = path.resolve(__dirname, '../..');
 const browserTests = path.join(root, 'tests/web/browser');
-const puppeteer = require(path.join(browserTests, 'node_modules/puppeteer-core'));
+const { launchChromium } = require(path.join(browserTests, 'chromium.js'));
 const { serve } = require(path.join(browserTests, 'server.js'));
 
 const pageDir = path.join(root, 'build-web');
@@ -50,12 +50,7 @@ function figures(frames) {
 
 async function browserRun() {
   const server = await serve(pageDir);
-  const browser = await puppeteer.launch({
-    executablePath: process.env.ULVANE_CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required', '--disable-gpu', '--disable-quic',
-           '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
+  const browser = await launchChromium();
   try {
     const page = await browser.newPage();
     await page.setViewport({ width: 1280, height: 960 });

@@ -6,21 +6,15 @@
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const path = require('node:path');
-const puppeteer = require('puppeteer-core');
+const { launchChromium } = require('./chromium');
 const { serve } = require('./server');
 
 const PAGE_DIR = path.resolve(process.env.ULVANE_WEB_PAGE || path.join(__dirname, '../../../build-web'));
-const CHROMIUM = process.env.ULVANE_CHROMIUM || '/usr/bin/chromium';
 
 let browser;
 
 before(async () => {
-  browser = await puppeteer.launch({
-    executablePath: CHROMIUM,
-    headless: true,
-    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required', '--disable-gpu', '--disable-quic',
-           '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
+  browser = await launchChromium();
 });
 
 after(async () => {
