@@ -200,15 +200,21 @@ test('the page plays the intro from its start prompt to its end, with keys, touc
   }
 });
 
-test('a data file that cannot be downloaded gives a message on the page', { timeout: 60000 }, async () => {
-  const server = await serve(PAGE_DIR, { broken: ['ulvane.data'] });
-  const { page } = await openPage(server.url);
-  try {
-    await waitForState(page, 'error', 30000);
-    assert.equal(await page.$eval('#overlay', (e) => e.hidden), false);
-    assert.match(await page.$eval('#message', (e) => e.textContent), /ulvane\.data could not be downloaded \(HTTP 404/);
-  } finally {
-    await page.close();
-    server.close();
+test('a data file that cannot be downloaded or is not whole gives a message on the page', { timeout: 60000 }, async () => {
+  const cases = [
+    [{ broken: ['ulvane.data'] }, /ulvane\.data could not be downloaded \(HTTP 404/],
+    [{ cut: ['ulvane.data'] }, /ulvane\.data does not belong to this version of the intro \(\d+ bytes, expected \d+\)/],
+  ];
+  for (const [fault, message] of cases) {
+    const server = await serve(PAGE_DIR, fault);
+    const { page } = await openPage(server.url);
+    try {
+      await waitForState(page, 'error', 30000);
+      assert.equal(await page.$eval('#overlay', (e) => e.hidden), false);
+      assert.match(await page.$eval('#message', (e) => e.textContent), message);
+    } finally {
+      await page.close();
+      server.close();
+    }
   }
 });

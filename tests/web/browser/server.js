@@ -1,6 +1,6 @@
 // A static file server for the page tests, on 127.0.0.1 and a free port.
 // `broken` names files to answer with 404, to show what the page does when
-// a download fails.
+// a download fails; `cut` names files served with only their first half.
 'use strict';
 
 const http = require('node:http');
@@ -15,7 +15,7 @@ const TYPES = {
   '.data': 'application/octet-stream',
 };
 
-function serve(root, { broken = [] } = {}) {
+function serve(root, { broken = [], cut = [] } = {}) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     const file = path.join(root, name === '/' ? 'index.html' : name);
@@ -28,6 +28,7 @@ function serve(root, { broken = [] } = {}) {
         response.writeHead(404).end();
         return;
       }
+      if (cut.includes(path.basename(file))) bytes = bytes.subarray(0, bytes.length >> 1);
       response.writeHead(200, {
         'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
         'Content-Length': bytes.length,
