@@ -19,7 +19,7 @@ const browserTests = path.join(root, 'tests/web/browser');
 const { launchChromium } = require(path.join(browserTests, 'chromium.js'));
 const { serve } = require(path.join(browserTests, 'server.js'));
 
-const pageDir = path.join(root, 'build-web');
+const pageDir = path.resolve(process.env.ULVANE_WEB_PAGE || path.join(root, 'build-web'));
 const capture = path.join(root, 'build/bin/ulvane-capture');
 const json = process.argv.includes('--json');
 
