@@ -45,32 +45,39 @@ inline std::ostream& operator<<(std::ostream& out, const FrameHashes& h)
     return out << text;
 }
 
-// With ULVANE_GOLDEN_DUMP set to a folder, writes the frame there as
-// <name>.ppm (8-bit RGB from 565 or XRGB8888 pixels).
-inline void dumpFrame(const Bitmap& back, const std::string& name)
+// Writes packed 565 or XRGB8888 pixels (rows top first) to `path` as a
+// binary PPM, 8-bit RGB, for looking at a frame whose fingerprint changed.
+inline void writePpm(const std::string& path, const uint8_t* pixels, uint32_t width, uint32_t height,
+                     uint32_t bytesPerPixel)
 {
-    const char* folder = std::getenv("ULVANE_GOLDEN_DUMP");
-    if (!folder)
-        return;
-    std::FILE* file = std::fopen((std::string(folder) + "/" + name + ".ppm").c_str(), "wb");
+    std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         return;
-    std::fprintf(file, "P6\n%u %u\n255\n", back.width, back.height);
-    for (uint32_t i = 0; i < back.width * back.height; ++i) {
+    std::fprintf(file, "P6\n%u %u\n255\n", width, height);
+    for (uint32_t i = 0; i < width * height; ++i) {
         uint8_t rgb[3];
-        if (back.format.bytesPerPixel == 2) {
-            const uint32_t p = uint32_t(back.pixels[2 * i]) | uint32_t(back.pixels[2 * i + 1]) << 8;
+        if (bytesPerPixel == 2) {
+            const uint32_t p = uint32_t(pixels[2 * i]) | uint32_t(pixels[2 * i + 1]) << 8;
             rgb[0] = uint8_t((p >> 11) << 3);
             rgb[1] = uint8_t(((p >> 5) & 0x3F) << 2);
             rgb[2] = uint8_t((p & 0x1F) << 3);
         } else {
-            rgb[0] = back.pixels[4 * i + 2];
-            rgb[1] = back.pixels[4 * i + 1];
-            rgb[2] = back.pixels[4 * i];
+            rgb[0] = pixels[4 * i + 2];
+            rgb[1] = pixels[4 * i + 1];
+            rgb[2] = pixels[4 * i];
         }
         std::fwrite(rgb, 1, 3, file);
     }
     std::fclose(file);
+}
+
+// With ULVANE_GOLDEN_DUMP set to a folder, writes the frame there as
+// <name>.ppm.
+inline void dumpFrame(const Bitmap& back, const std::string& name)
+{
+    if (const char* folder = std::getenv("ULVANE_GOLDEN_DUMP"))
+        writePpm(std::string(folder) + "/" + name + ".ppm", back.pixels, back.width, back.height,
+                 back.format.bytesPerPixel);
 }
 
 } // namespace Morvu::test

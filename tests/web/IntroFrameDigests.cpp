@@ -9,6 +9,7 @@
 // for looking at a frame whose fingerprint differs.
 #include "app/OffscreenIntro.h"
 #include "platform/Keys.h"
+#include "tests/render/FrameHash.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -22,36 +23,6 @@ namespace {
 
 using Morvu::TimedKey;
 namespace Key = platform::VirtualKey;
-
-uint64_t fingerprint(const platform::ConsoleFrame& frame)
-{
-    uint64_t hash = 0xCBF29CE484222325ull; // FNV-1a, 64 bits
-    for (int32_t y = 0; y < frame.height; ++y) {
-        const uint8_t* row = frame.pixels + size_t(y) * size_t(frame.pitch);
-        for (int32_t i = 0; i < frame.width * frame.format.bytesPerPixel(); ++i) {
-            hash ^= row[i];
-            hash *= 0x100000001B3ull;
-        }
-    }
-    return hash;
-}
-
-// The frame as a binary PPM, its 565 pixels widened to 8 bits a channel.
-void writePpm(const std::string& path, const platform::ConsoleFrame& frame)
-{
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return;
-    std::fprintf(file, "P6\n%d %d\n255\n", int(frame.width), int(frame.height));
-    for (int32_t y = 0; y < frame.height; ++y)
-        for (int32_t x = 0; x < frame.width; ++x) {
-            const uint8_t* p = frame.pixels + size_t(y) * size_t(frame.pitch) + size_t(x) * 2;
-            const uint32_t v = uint32_t(p[0]) | uint32_t(p[1]) << 8;
-            const uint8_t rgb[3] = {uint8_t((v >> 11) << 3), uint8_t(((v >> 5) & 0x3F) << 2), uint8_t((v & 0x1F) << 3)};
-            std::fwrite(rgb, 1, 3, file);
-        }
-    std::fclose(file);
-}
 
 TimedKey atMusic(int64_t ms, int32_t code)
 {
@@ -87,9 +58,14 @@ int main(int argc, char** argv)
                     atMusic(69000, Key::Up),    atMusic(70000, Key::Space), atMusic(71000, Key::Space),
                     atMusic(72000, Key::Left),  atMusic(73000, Key::Escape)};
     options.onFrame = [&](const Morvu::IntroFrame& frame) {
-        std::printf("%" PRId64 " %.0f %016" PRIx64 "\n", frame.number, frame.musicMs, fingerprint(frame.pixels));
-        if (dumped.count(frame.number) && frame.pixels.format.bits == 16)
-            writePpm(dumpDir + "/frame-" + std::to_string(frame.number) + ".ppm", frame.pixels);
+        // The offscreen console's rows are packed: the frame is one run of bytes.
+        const platform::ConsoleFrame& p = frame.pixels;
+        const uint32_t bytes = uint32_t(p.format.bytesPerPixel());
+        std::printf("%" PRId64 " %.0f %016" PRIx64 "\n", frame.number, frame.musicMs,
+                    Morvu::test::fnv1a(p.pixels, size_t(p.pitch) * size_t(p.height)));
+        if (dumped.count(frame.number))
+            Morvu::test::writePpm(dumpDir + "/frame-" + std::to_string(frame.number) + ".ppm", p.pixels,
+                                  uint32_t(p.width), uint32_t(p.height), bytes);
     };
     try {
         Morvu::OffscreenIntro intro(std::move(options));
