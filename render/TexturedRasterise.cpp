@@ -20,7 +20,7 @@
 #include <cstdint>
 #include <utility>
 
-#ifdef __SSE2__
+#ifdef MORVU_SSE2_CONVERSIONS
 #include <emmintrin.h>
 #endif
 
@@ -38,7 +38,7 @@ inline Pair both(double v) { return Pair{v, v}; }
 // a > b ? a : b and a < b ? a : b per lane: with a NaN, b.
 inline Pair maxOf(Pair a, Pair b)
 {
-#ifdef __SSE2__
+#ifdef MORVU_SSE2_CONVERSIONS
     return _mm_max_pd(a, b);
 #else
     return a > b ? a : b;
@@ -47,14 +47,14 @@ inline Pair maxOf(Pair a, Pair b)
 
 inline Pair minOf(Pair a, Pair b)
 {
-#ifdef __SSE2__
+#ifdef MORVU_SSE2_CONVERSIONS
     return _mm_min_pd(a, b);
 #else
     return a < b ? a : b;
 #endif
 }
 
-#ifndef __SSE2__
+#ifndef MORVU_SSE2_CONVERSIONS
 // fixed::trunc32 on both lanes: NaN gives 0, the rest saturates to int32.
 inline Int2 saturate32(Pair p)
 {
@@ -68,7 +68,7 @@ inline Int2 saturate32(Pair p)
 // range (no NaN, no saturation needed).
 inline Int2 truncInRange(Pair p)
 {
-#ifdef __SSE2__
+#ifdef MORVU_SSE2_CONVERSIONS
     const __m128i t = _mm_cvttpd_epi32(p);
     return Int2{_mm_cvtsi128_si32(t), _mm_cvtsi128_si32(_mm_shuffle_epi32(t, 0x55))};
 #else
@@ -90,7 +90,7 @@ struct Steps {
 
 inline Steps steps32(Pair p)
 {
-#ifdef __SSE2__
+#ifdef MORVU_SSE2_CONVERSIONS
     __m128i t = _mm_cvttpd_epi32(p); // the upper lanes are 0
     const __m128i indefinite = _mm_cmpeq_epi32(t, _mm_set1_epi32(INT32_MIN));
     if (__builtin_expect(_mm_movemask_epi8(indefinite) != 0, 0)) {
