@@ -18,17 +18,19 @@ std::vector<uint8_t> bytesOf(const std::vector<uint16_t>& pixels)
 
 TEST(CanvasPixels, Every565ChannelValueWidensToItsNearestEightBitValue)
 {
-    // Every red, green and blue value once, in the three channels at a time.
+    // Every red, green and blue value once, in the three channels at a time;
+    // a count that is no multiple of eight reaches the pixels after the last
+    // full group too.
     std::vector<uint16_t> pixels;
-    for (uint16_t v = 0; v < 64; ++v)
-        pixels.push_back(uint16_t((v & 0x1F) << 11 | v << 5 | (v & 0x1F)));
+    for (uint16_t v = 0; v < 64 + 7; ++v)
+        pixels.push_back(uint16_t((v & 0x1F) << 11 | (v & 0x3F) << 5 | (v & 0x1F)));
     const std::vector<uint8_t> from = bytesOf(pixels);
     std::vector<uint8_t> rgba(pixels.size() * 4);
     platform::rgb565ToRgba(from.data(), rgba.data(), int32_t(pixels.size()));
     for (size_t v = 0; v < pixels.size(); ++v) {
         const auto nearest = [](double value, double max) { return int(std::lround(value * 255.0 / max)); };
         EXPECT_EQ(rgba[4 * v + 0], nearest(double(v & 0x1F), 31)) << "red " << v;
-        EXPECT_EQ(rgba[4 * v + 1], nearest(double(v), 63)) << "green " << v;
+        EXPECT_EQ(rgba[4 * v + 1], nearest(double(v & 0x3F), 63)) << "green " << v;
         EXPECT_EQ(rgba[4 * v + 2], nearest(double(v & 0x1F), 31)) << "blue " << v;
         EXPECT_EQ(rgba[4 * v + 3], 0xFF) << "opaque " << v;
     }
