@@ -32,7 +32,13 @@ function folderBytes(folder) {
   return fs.readdirSync(folder).reduce((sum, name) => sum + fs.statSync(path.join(folder, name)).size, 0);
 }
 
-function figures(frames) {
+// Each frame over 8 ms with its moment on the music's clock, to tell a slow
+// scene from a one-off pause.
+function slowFrames(frames, musicStart) {
+  return frames.filter((f) => f.drawMs > 8).map((f) => ({ musicMs: Math.round(f.at - musicStart), drawMs: f.drawMs }));
+}
+
+function figures(frames, musicStart) {
   const times = frames.map((f) => f.drawMs).sort((a, b) => a - b);
   const shows = frames.map((f) => f.showMs).sort((a, b) => a - b);
   const at = (q) => times.length ? times[Math.min(times.length - 1, Math.floor(q * times.length))] : NaN;
@@ -43,6 +49,7 @@ function figures(frames) {
     p95Ms: at(0.95),
     maxMs: times.length ? times[times.length - 1] : NaN,
     over8Ms: times.filter((t) => t > 8).length,
+    slowFrames: slowFrames(frames, musicStart),
     showMedianMs: shows.length ? shows[Math.floor(shows.length / 2)] : NaN,
     framesPerSecond: span > 0 ? (frames.length - 1) / span : NaN,
   };
@@ -84,9 +91,9 @@ async function browserRun() {
       promptMs,
       musicStartMs: musicStart,
       sections: {
-        opening: figures(between(0, OPENING_MS)),
-        cover: figures(between(OPENING_MS, musicStart + MAIN_FROM_MS)),
-        main: figures(between(musicStart + MAIN_FROM_MS, musicStart + GALLERY_FROM_MS)),
+        opening: figures(between(0, OPENING_MS), musicStart),
+        cover: figures(between(OPENING_MS, musicStart + MAIN_FROM_MS), musicStart),
+        main: figures(between(musicStart + MAIN_FROM_MS, musicStart + GALLERY_FROM_MS), musicStart),
       },
     };
   } finally {
@@ -120,6 +127,10 @@ function nativeRun() {
     console.log(`         ${name.padEnd(8)} ${String(f.frames).padStart(7)} ${f.medianMs.toFixed(2).padStart(10)} ` +
                 `${f.p95Ms.toFixed(2).padStart(7)} ${f.maxMs.toFixed(2).padStart(7)} ${String(f.over8Ms).padStart(6)} ` +
                 `${f.framesPerSecond.toFixed(1).padStart(9)} ${f.showMedianMs.toFixed(2).padStart(10)}`);
+  for (const [name, f] of Object.entries(browser.sections))
+    if (f.slowFrames.length)
+      console.log(`         ${name} frames over 8 ms (music ms: draw ms): ` +
+                  f.slowFrames.map((s) => `${s.musicMs}: ${s.drawMs.toFixed(1)}`).join(', '));
   console.log('native (ulvane-capture --bench --json):');
   console.log(JSON.stringify(native, null, 2));
 })().catch((error) => {
