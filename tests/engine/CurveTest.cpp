@@ -1,6 +1,6 @@
 #include "engine/Curve.h"
 
-#include "tests/engine/TempFiles.h"
+#include "tests/support/ScratchFiles.h"
 #include "tests/support/FatalError.h"
 
 #include <gtest/gtest.h>

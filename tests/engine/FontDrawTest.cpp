@@ -13,7 +13,7 @@ class FontDraw : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        font.sheet.create(40, 8, 19);
+        font.sheet.create(40, 8, Indexed8_8888);
         std::memset(font.sheet.pixels, 255, font.sheet.size);
         font.sheet.drawMode = DrawAlpha;
         font.setColor(ColorRGBA(1.0f, 1.0f, 1.0f, 1.0f));
@@ -23,7 +23,7 @@ protected:
         font.glyphWidth[int('A')] = 10;
         font.glyphX[int('B')] = 10;
         font.glyphWidth[int('B')] = 30;
-        target.create(320, 240, 385);
+        target.create(320, 240, ARGB8888);
         target.clear(uint32_t(0));
     }
     bool inked(int x, int y) const

@@ -1,6 +1,6 @@
 #include "engine/Font.h"
 
-#include "tests/engine/TempFiles.h"
+#include "tests/support/ScratchFiles.h"
 #include "tests/support/FatalError.h"
 
 #include <gtest/gtest.h>
@@ -89,12 +89,12 @@ TEST(FontReader, BadFilesEndWithTheirError)
         std::string path = dir.write("bad.tft", c.content);
         Font font;
         SCOPED_TRACE(c.content);
-        EXPECT_FATAL(readFont(path.c_str(), font, [](const char*, Bitmap& s) { s.create(8, 8, 19); }),
+        EXPECT_FATAL(readFont(path.c_str(), font, [](const char*, Bitmap& s) { s.create(8, 8, Indexed8_8888); }),
                      "Unknown: Bad file data format: " + path);
     }
     std::string path = dir.write("ok.tft", std::string(Header) + "'a' 0\n");
     Font font;
-    EXPECT_FATAL(readFont(path.c_str(), font, [](const char*, Bitmap& s) { s.create(8, 8, 291); }),
+    EXPECT_FATAL(readFont(path.c_str(), font, [](const char*, Bitmap& s) { s.create(8, 8, RGB565); }),
                  "Unknown: Invalid texture format");
     std::string missing = dir.path("missing.tft");
     EXPECT_FATAL(readFont(missing.c_str(), font, {}), "Unknown: File: " + missing + " could not be opened");
@@ -106,7 +106,7 @@ class WrapText : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        target.create(100, 50, 385);
+        target.create(100, 50, ARGB8888);
         font.targetScreenWidth = 100.0f;
         font.targetScreenHeight = 50.0f;
         for (int c = 'a'; c <= 'z'; ++c) {
@@ -170,7 +170,7 @@ TEST(Font, ParametersAndColourRamp)
     EXPECT_FLOAT_EQ(font.scaleX, 2.0f);
     EXPECT_FLOAT_EQ(font.scaleY, 3.0f);
     EXPECT_FLOAT_EQ(font.cursorX, 0.0f);
-    font.sheet.create(4, 4, 19);
+    font.sheet.create(4, 4, Indexed8_8888);
     font.setColor(ColorRGBA(1.0f, 0.5f, 0.0f, 1.0f));
     const uint8_t* p = font.sheet.palette;
     EXPECT_EQ(p[3], 0);       // entry 0: transparent

@@ -9,7 +9,7 @@
 #include "tools/writers/SceneWriter.h"
 
 #include "tests/engine/SceneFixtures.h"
-#include "tests/engine/TempFiles.h"
+#include "tests/support/ScratchFiles.h"
 #include "tests/support/FatalError.h"
 
 #include <gtest/gtest.h>

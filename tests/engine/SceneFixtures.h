@@ -4,7 +4,7 @@
 #include "engine/SceneReader.h"
 #include "tools/writers/SceneWriter.h"
 
-#include "tests/engine/TempFiles.h"
+#include "tests/support/ScratchFiles.h"
 
 #include <string>
 #include <vector>
@@ -59,7 +59,7 @@ public:
         path = dir.write(fileName, bytes);
         readScene(path.c_str(), scene, [this](const char* baseName, Bitmap& target) {
             pictures.push_back(baseName);
-            target.create(4, 4, 385);
+            target.create(4, 4, ARGB8888);
             target.setName(baseName);
         });
     }

@@ -77,7 +77,7 @@ protected:
         readScene(fixture.dir.write("scene.tsc", encodeScene(smallScene())).c_str(), scene,
                   [](const char* name, Bitmap& picture) {
                       bool green = std::strcmp(name, "green") == 0;
-                      picture.create(green ? 4 : 256, green ? 4 : 256, 385);
+                      picture.create(green ? 4 : 256, green ? 4 : 256, ARGB8888);
                       picture.clear(green ? Color(0, 1, 0) : Color(0, 0, 1));
                       picture.setName(name);
                   });
@@ -90,7 +90,7 @@ protected:
         Vector3 black(0, 0, 0);
         device.viewport(0, 0, 160, 120);
         device.clearColor(&black);
-        device.clear(0x30000);
+        device.clear(ClearBothBuffers);
         scene.render(time);
     }
     uint32_t pixel(int x, int y) const

@@ -1,7 +1,7 @@
 #include "engine/TextFile.h"
 #include "engine/Tokenizer.h"
 
-#include "tests/engine/TempFiles.h"
+#include "tests/support/ScratchFiles.h"
 
 #include <gtest/gtest.h>
 
