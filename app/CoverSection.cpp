@@ -3,9 +3,11 @@
 // 16.5 s (or when loading is done, if later) and the main section starts at
 // 21.619 s of the music.
 #include "app/IntroTimeline.h"
+#include "app/ScreenLayout.h"
 #include "gfx/Exception.h"
 #include "app/PhotoDecoder.h"
 #include "engine/SceneReader.h"
+#include "platform/Bass.h"
 #include "platform/Keys.h"
 
 #include <cstdio>
@@ -42,7 +44,7 @@ void IntroTimeline::startMusic()
     // From here on the intro's times count from the start of the music.
     app_.timer.reset();
     app_.reach(IntroStage::MusicStarted);
-    if (sound.musicPlayEx(music_.handle, 0, 4, 1) == 0)
+    if (sound.musicPlayEx(music_.handle, 0, platform::BASS_MUSIC_LOOP, 1) == 0)
         fatalError(ErrorModule::None, ErrorCode::Custom, "Can't play music");
 }
 
@@ -57,10 +59,10 @@ void IntroTimeline::loadMain()
     boxScene_.prepare(app_);
     signScene_.prepare(app_);
     // The room is drawn first and without depth buffering.
-    boxScene_.setOption(boxScene_.firstChild, "Box01", 20, 0);
-    boxScene_.setOption(boxScene_.firstChild, "Box01", 21, 0);
-    boxScene_.setOption(boxScene_.firstChild, nullptr, 23, 0);
-    signScene_.setOption(signScene_.firstChild, nullptr, 23, 0);
+    boxScene_.setOption(boxScene_.firstChild, "Box01", OptionDepthBit0, 0);
+    boxScene_.setOption(boxScene_.firstChild, "Box01", OptionDepthBit1, 0);
+    boxScene_.setOption(boxScene_.firstChild, nullptr, OptionCullByBounds, 0);
+    signScene_.setOption(signScene_.firstChild, nullptr, OptionCullByBounds, 0);
 
     loadSprites();
     loadFonts();
@@ -123,8 +125,8 @@ void IntroTimeline::loadPhotos()
 
 void IntroTimeline::placeCoverStrips()
 {
-    const float top = float(coverTop_.height) / 480;
-    const float bottom = float(coverBottom_.height) / 480;
+    const float top = float(coverTop_.height) / ScreenHeight;
+    const float bottom = float(coverBottom_.height) / ScreenHeight;
     coverTop_.setRect(DestRect, 0.0f, 0.0f, 1.0f, top);
     coverBottom_.setRect(DestRect, 0.0f, 1 - bottom, 1.0f, bottom);
     coverTop_.prepare(screen());

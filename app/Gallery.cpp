@@ -1,6 +1,7 @@
 #include "app/Gallery.h"
 
 #include "app/IntroApp.h"
+#include "app/ScreenLayout.h"
 #include "platform/DisplayConsole.h"
 #include "platform/Keys.h"
 
@@ -143,7 +144,7 @@ void Gallery::scroll()
 float Gallery::scrollLimit(int32_t lines) const
 {
     const int32_t hiddenPixels = (lines - VisibleLines) * int32_t(font_.sheet.height);
-    return -float(hiddenPixels) / 480;
+    return -float(hiddenPixels) / ScreenHeight;
 }
 
 } // namespace Morvu

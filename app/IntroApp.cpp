@@ -1,4 +1,5 @@
 #include "app/IntroApp.h"
+#include "app/ScreenLayout.h"
 
 #include "gfx/Exception.h"
 #include "platform/Bass.h"
@@ -33,7 +34,7 @@ MusicHandle::~MusicHandle()
 
 DisplayMode introDisplayMode()
 {
-    return DisplayMode{640, 480, 2, ColorFormat(RGB565)};
+    return DisplayMode{ScreenColumns, ScreenRows, 2, ColorFormat(RGB565)};
 }
 
 IntroApp::IntroApp(const SoundCalls& sound, SectionsFactory sections)
@@ -66,7 +67,8 @@ void IntroApp::checkSoundLibraryVersion()
 
 void IntroApp::startSoundLibrary()
 {
-    if (sound_.init(-1, 44100, 0, hwnd) == 0 && sound_.init(-2, 44100, 0, hwnd) == 0)
+    if (sound_.init(platform::BASS_DEFAULT_DEVICE, 44100, 0, hwnd) == 0 &&
+        sound_.init(platform::BASS_SILENT_DEVICE, 44100, 0, hwnd) == 0)
         fatalError(ErrorModule::None, ErrorCode::Custom, "Can't initialize digital sound system");
     sound_.start(); // a failure here is not fatal: the intro runs on silently
 }

@@ -38,8 +38,8 @@ void IntroTimeline::playMain()
 void IntroTimeline::drawMainFrame(int32_t t)
 {
     const int32_t s = t - MainStart;
-    app_.device.viewport(0, 0, 640, 480);
-    app_.device.clear(0x30000);
+    app_.device.viewport(0, 0, ScreenColumns, ScreenRows);
+    app_.device.clear(ClearBothBuffers);
     placeOnScreen(plateBox_, 16, 40, 450, 120);
     plateBox_.draw(screen());
     drawGroupLine(whiteFont_, screen());

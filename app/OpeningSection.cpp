@@ -12,6 +12,7 @@ namespace {
 
 constexpr int32_t LetterboxTop = 60;
 constexpr int32_t LetterboxHeight = 360;
+constexpr int32_t BandHeight = 44;
 // The curves' values are 64ths.
 constexpr float CurveUnit = 1.0f / 64;
 
@@ -23,7 +24,7 @@ void IntroTimeline::loadOpening()
     loadCurve(app_.files, "morvu/project", logoCurve_);
     loadScene(app_.files, "morvu", openingScene_);
     openingScene_.prepare(app_);
-    openingScene_.setOption(openingScene_.firstChild, nullptr, 23, 0);
+    openingScene_.setOption(openingScene_.firstChild, nullptr, OptionCullByBounds, 0);
 
     app_.files.loadPicture("morvu/trama1", bandTop_);
     app_.files.loadPicture("morvu/trama2", bandBottom_);
@@ -31,8 +32,9 @@ void IntroTimeline::loadOpening()
     bandTop_.prepare(screen());
     bandBottom_.prepare(screen());
     logo_.convert(Indexed8_8888);
-    placeOnScreen(bandTop_, 0, 60, 640, 44);
-    placeOnScreen(bandBottom_, 0, 376, 640, 44);
+    // The bands lie inside the letterbox, along its top and bottom edges.
+    placeOnScreen(bandTop_, 0, LetterboxTop, ScreenWidth, BandHeight);
+    placeOnScreen(bandBottom_, 0, LetterboxTop + LetterboxHeight - BandHeight, ScreenWidth, BandHeight);
     placeOnScreen(logo_, 364, 292, 220, 28);
     bandTop_.drawMode = DrawSubtract;
     bandBottom_.drawMode = DrawSubtract;
@@ -44,22 +46,22 @@ void IntroTimeline::playOpening()
 {
     app_.reach(IntroStage::Opening);
     screen().setClearColor(Color(42.0f / 255, 55.0f / 255, 61.0f / 255));
-    app_.device.viewport(0, LetterboxTop, 640, LetterboxHeight);
+    app_.device.viewport(0, LetterboxTop, ScreenColumns, LetterboxHeight);
     // Any key ends the opening; it stays waiting for the next section.
     for (int32_t t = app_.timer.elapsedMs(); t < OpeningEnd && !platform::keyWaiting(app_.console);
          t = app_.timer.elapsedMs()) {
         drawOpeningFrame(t);
         app_.present();
     }
-    app_.device.viewport(0, 0, 640, 480);
+    app_.device.viewport(0, 0, ScreenColumns, ScreenRows);
 }
 
 void IntroTimeline::drawOpeningFrame(int32_t t)
 {
-    app_.device.clear(0x20000);
+    app_.device.clear(ClearDepthBuffer);
     // The rows above and below the letterbox are never redrawn here, so the
     // fade darkens them further with every frame.
-    screen().clearRect(0, float(LetterboxTop) / 480, 1, float(LetterboxHeight) / 480);
+    screen().clearRect(0, float(LetterboxTop) / ScreenHeight, 1, float(LetterboxHeight) / ScreenHeight);
     const float fade = fadeCurve_.component(t, 0);
     const float logoAlpha = logoCurve_.component(t, 0) * CurveUnit;
     logo_.genPal(1, 255, logoAlpha, logoAlpha); // entry 0 stays transparent

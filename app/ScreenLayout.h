@@ -6,8 +6,10 @@
 
 namespace Morvu {
 
-inline constexpr float ScreenWidth = 640.0f;
-inline constexpr float ScreenHeight = 480.0f;
+inline constexpr int32_t ScreenColumns = 640;
+inline constexpr int32_t ScreenRows = 480;
+inline constexpr float ScreenWidth = float(ScreenColumns);
+inline constexpr float ScreenHeight = float(ScreenRows);
 
 // The destination rectangle of `bitmap` at pixel (x, y), w x h pixels.
 inline void placeOnScreen(Bitmap& bitmap, float x, float y, float w, float h)

@@ -10,7 +10,7 @@
 #include "render/RenderDevice.h"
 #include "render/RenderState.h"
 #include "render/Spans.h"
-#include "tests/render/TorusWorkload.h"
+#include "workloads/TorusWorkload.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,9 +41,9 @@ struct Target {
     RenderDevice dev{};
 };
 
-// A texture in the target's family, uploaded and bound (or bound for
-// reflection), with a pattern that has index / pixel 0 nowhere.
-std::unique_ptr<Bitmap> makeTexture(Target& t, bool sixteenBit, uint32_t size, bool indexed, bool reflection)
+// A texture in the target's family, uploaded and bound, with a pattern that
+// has index / pixel 0 nowhere.
+std::unique_ptr<Bitmap> makeTexture(Target& t, bool sixteenBit, uint32_t size, bool indexed)
 {
     auto b = std::make_unique<Bitmap>();
     b->create(size, size, indexed ? (sixteenBit ? Indexed8_565 : Indexed8_8888) : (sixteenBit ? RGB565 : ARGB8888));
@@ -64,16 +64,13 @@ std::unique_ptr<Bitmap> makeTexture(Target& t, bool sixteenBit, uint32_t size, b
     int32_t id = 0;
     t.dev.genTexture(&id);
     t.dev.setTexture(id, b.get());
-    if (reflection)
-        t.dev.bindEnvTexture(uint32_t(id));
-    else
-        t.dev.bindTexture(uint32_t(id));
+    t.dev.bindTexture(uint32_t(id));
     return b;
 }
 
 void enableOnly(RenderDevice& dev, std::initializer_list<int> caps)
 {
-    for (int c : {13, 14, 17, 18, 19, 20, 21})
+    for (int c : {CapWireframe, CapFlat, CapTexture, CapReflection, CapDepthA, CapDepthB, CapColorKey})
         dev.disable(c);
     for (int c : caps)
         dev.enable(c);
@@ -113,7 +110,7 @@ void BM_FlatSpan(benchmark::State& state)
     const FlatSpan flat = spans::flatSpan(sixteen);
     const FlatDepthSpan flatDepth = spans::flatDepthSpan(sixteen);
     for (auto _ : state) {
-        t.dev.clear(0x20000);
+        t.dev.clear(ClearDepthBuffer);
         for (int y = 0; y < Height; ++y) {
             if (depth)
                 flatDepth(t.row(y), t.depthRow(y), Width, 7u << 16);
@@ -125,65 +122,6 @@ void BM_FlatSpan(benchmark::State& state)
     countPixels(state);
 }
 BENCHMARK(BM_FlatSpan)->ArgNames({"16bit", "depth"})->ArgsProduct({{0, 1}, {0, 1}});
-
-// --- texture spans --------------------------------------------------------
-
-void BM_TextureSpan(benchmark::State& state)
-{
-    const bool sixteen = state.range(0) != 0, size256 = state.range(1) != 0, indexed = state.range(2) != 0,
-               key = state.range(3) != 0, depth = state.range(4) != 0;
-    Target t(sixteen);
-    const auto texture = makeTexture(t, sixteen, size256 ? 256 : 64, indexed, false);
-    std::vector<int> caps{17};
-    enableOnly(t.dev, {17});
-    if (key)
-        t.dev.enable(21);
-    if (depth) {
-        t.dev.enable(19);
-        t.dev.enable(20);
-    }
-    t.dev.begin(7);
-    TexelSource& src = renderState.texture;
-    for (auto _ : state) {
-        t.dev.clear(0x20000);
-        for (int y = 0; y < Height; ++y) {
-            src.du = 0xB000;
-            src.dv = 0x1800;
-            src.dz = 0x80;
-            if (depth)
-                renderState.stages.textureDepthSpan(t.row(y), t.depthRow(y), Width, 0, uint32_t(y) << 16, 9u << 16);
-            else
-                renderState.stages.textureSpan(t.row(y), Width, 0, uint32_t(y) << 16);
-        }
-        benchmark::ClobberMemory();
-    }
-    countPixels(state);
-}
-BENCHMARK(BM_TextureSpan)
-    ->ArgNames({"16bit", "256", "indexed", "key", "depth"})
-    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}});
-
-void BM_ReflectionSpan(benchmark::State& state)
-{
-    const bool sixteen = state.range(0) != 0, indexed = state.range(1) != 0;
-    Target t(sixteen);
-    const auto texture = makeTexture(t, sixteen, 256, indexed, true);
-    enableOnly(t.dev, {18, 19, 20});
-    t.dev.begin(7);
-    TexelSource& src = renderState.reflection;
-    for (auto _ : state) {
-        t.dev.clear(0x20000);
-        for (int y = 0; y < Height; ++y) {
-            src.du = 0x9000;
-            src.dv = -0x2000;
-            src.dz = 0x40;
-            renderState.stages.reflectionSpan(t.row(y), t.depthRow(y), Width, 0, uint32_t(y) << 16, 9u << 16);
-        }
-        benchmark::ClobberMemory();
-    }
-    countPixels(state);
-}
-BENCHMARK(BM_ReflectionSpan)->ArgNames({"16bit", "indexed"})->ArgsProduct({{0, 1}, {0, 1}});
 
 // --- anti-aliased line spans ----------------------------------------------
 
@@ -234,13 +172,13 @@ void BM_FullScreenTexturedPair(benchmark::State& state)
 {
     const bool sixteen = state.range(0) != 0;
     Target t(sixteen);
-    const auto texture = makeTexture(t, sixteen, 256, true, false);
+    const auto texture = makeTexture(t, sixteen, 256, true);
     Camera camera(t.dev);
-    enableOnly(t.dev, {17, 19, 20});
+    enableOnly(t.dev, {CapTexture, CapDepthA, CapDepthB});
     t.dev.setClipMask(0x3F);
     for (auto _ : state) {
-        t.dev.clear(0x20000);
-        t.dev.begin(7);
+        t.dev.clear(ClearDepthBuffer);
+        t.dev.begin(PrimitiveTriangles);
         // eye space: z = -20 plane, wider than the view
         Vertex a = at(-20, -20, -20, 0, 1), b = at(20, -20, -20, 1, 1), c = at(20, 20, -20, 1, 0);
         Vertex d = at(-20, -20, -20, 0, 1), e = at(20, 20, -20, 1, 0), f = at(-20, 20, -20, 0, 0);
@@ -282,17 +220,17 @@ void BM_SphereOf4096Triangles(benchmark::State& state)
 {
     const bool sixteen = state.range(0) != 0;
     Target t(sixteen);
-    const auto texture = makeTexture(t, sixteen, 256, true, false);
+    const auto texture = makeTexture(t, sixteen, 256, true);
     Camera camera(t.dev);
     static const Sphere sphere;
     Matrix4 place;
     place.translate(0, 0, -4.1f);
     t.dev.loadMatrix(&place);
-    enableOnly(t.dev, {17, 19, 20});
+    enableOnly(t.dev, {CapTexture, CapDepthA, CapDepthB});
     int64_t drawn = 0;
     for (auto _ : state) {
-        t.dev.clear(0x20000);
-        t.dev.begin(7);
+        t.dev.clear(ClearDepthBuffer);
+        t.dev.begin(PrimitiveTriangles);
         Vertex v[3];
         for (const auto& f : sphere.faces) {
             const Vector3& p0 = sphere.points[size_t(f[0])];
@@ -332,8 +270,8 @@ BENCHMARK(BM_SphereOf4096Triangles)->ArgName("16bit")->Arg(0)->Arg(1)->Unit(benc
 void BM_Torus(benchmark::State& state)
 {
     const bool sixteen = state.range(0) != 0;
-    const test::TorusStyle style{state.range(1) != 0, state.range(2) != 0};
-    test::TorusWorkload torus(sixteen);
+    const workloads::TorusStyle style{state.range(1) != 0, state.range(2) != 0};
+    workloads::TorusWorkload torus(sixteen);
     int64_t sent = 0;
     for (auto _ : state) {
         sent += torus.drawFrame(style);
@@ -365,7 +303,7 @@ void BM_FullFrameClear(benchmark::State& state)
         switch (kind) {
         case ClearKind::Clear: t.back.clear(++value); break;
         case ClearKind::ClearRect: t.back.clearRect(0.0f, 0.0f, 1.0f, 1.0f); break;
-        case ClearKind::DeviceColour: t.dev.clear(0x10000); break;
+        case ClearKind::DeviceColour: t.dev.clear(ClearColorBuffer); break;
         }
         benchmark::DoNotOptimize(t.back.pixels);
         benchmark::ClobberMemory();

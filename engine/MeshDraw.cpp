@@ -10,18 +10,6 @@ namespace Morvu {
 
 namespace {
 
-enum Capability : int32_t {
-    CapWireframe = 13,
-    CapFlat = 14,
-    CapTexture = 17,
-    CapReflection = 18,
-    CapDepthA = 19,
-    CapDepthB = 20,
-    CapColorKey = 21,
-};
-
-enum PrimitiveKind : int32_t { Lines = 4, Triangles = 7 };
-
 void setCapability(const RenderDevice& device, int32_t capability, bool on)
 {
     if (on)
@@ -94,7 +82,7 @@ void Mesh::drawWireframe(const RenderDevice& device)
 {
     Vertex v0, v1, v2;
     if (!edgeList.empty()) {
-        device.begin(Lines);
+        device.begin(PrimitiveLines);
         for (size_t i = 0; i + 1 < edgeList.size(); i += 2) {
             setPosition(v0, vertices[edgeList[i]]);
             setPosition(v1, vertices[edgeList[i + 1]]);
@@ -103,7 +91,7 @@ void Mesh::drawWireframe(const RenderDevice& device)
         }
         return;
     }
-    device.begin(Triangles);
+    device.begin(PrimitiveTriangles);
     for (uint32_t f = 0; f < faceCount; ++f) {
         Vertex* corner[3] = {&v0, &v1, &v2};
         for (uint32_t k = 0; k < 3; ++k) {
@@ -123,7 +111,7 @@ template <class Corners>
 void Mesh::drawFaces(const RenderDevice& device, bool twoSided, Corners corners)
 {
     Vertex v[3];
-    device.begin(Triangles);
+    device.begin(PrimitiveTriangles);
     for (uint32_t f = 0; f < faceCount; ++f) {
         Vector3 normal = faceNormals[f];
         Vector3 point = vertices[faces[3 * f]];

@@ -6,6 +6,8 @@
 // Saturating add and subtract work on four 16-bit or two 32-bit pixels per
 // 64-bit word; the colour key and the alpha blend work on blocks of 16
 // pixels in local arrays, which the compiler turns into vector code.
+#include "gfx/Bitmap.h"
+#include "gfx/ColorFormat.h"
 #include "gfx/PixelMath.h"
 
 #include <cstdint>
@@ -410,11 +412,11 @@ template <class Src>
 RowRoutine rowForMode(int32_t mode, bool destinationIs16Bit, Scaling scaling)
 {
     switch (mode) {
-    case 0: return rowFor<Src, Copy>(scaling);
-    case 1: return rowFor<Src, ColorKey>(scaling);
-    case 2: return rowFor<Src, AddSat>(scaling);
-    case 3: return rowFor<Src, SubSat>(scaling);
-    case 4:
+    case DrawCopy: return rowFor<Src, Copy>(scaling);
+    case DrawColorKey: return rowFor<Src, ColorKey>(scaling);
+    case DrawAdd: return rowFor<Src, AddSat>(scaling);
+    case DrawSubtract: return rowFor<Src, SubSat>(scaling);
+    case DrawAlpha:
         // Alpha needs an alpha byte: only the 32-bit sources have one.
         if constexpr (std::is_same_v<typename Src::Pixel, uint32_t>)
             return destinationIs16Bit ? rowFor<Src, Alpha16>(scaling) : rowFor<Src, Alpha32>(scaling);
@@ -424,16 +426,15 @@ RowRoutine rowForMode(int32_t mode, bool destinationIs16Bit, Scaling scaling)
     }
 }
 
-// The routine for a prepared source code (17, 19, 291 or 385) and a drawing
-// mode; nullptr where the pair draws nothing (mode 4 from a 16-bit source,
-// modes outside 0..4).
+// The routine for a prepared source format and a drawing mode; nullptr where
+// the pair draws nothing (alpha from a 16-bit source, unknown modes).
 inline RowRoutine selectRowRoutine(int32_t sourceCode, int32_t mode, bool destinationIs16Bit, Scaling scaling)
 {
     switch (sourceCode) {
-    case 17: return rowForMode<Indexed565Source>(mode, destinationIs16Bit, scaling);
-    case 291: return rowForMode<Direct565Source>(mode, destinationIs16Bit, scaling);
-    case 19: return rowForMode<Indexed8888Source>(mode, destinationIs16Bit, scaling);
-    case 385: return rowForMode<Direct8888Source>(mode, destinationIs16Bit, scaling);
+    case Indexed8_565: return rowForMode<Indexed565Source>(mode, destinationIs16Bit, scaling);
+    case RGB565: return rowForMode<Direct565Source>(mode, destinationIs16Bit, scaling);
+    case Indexed8_8888: return rowForMode<Indexed8888Source>(mode, destinationIs16Bit, scaling);
+    case ARGB8888: return rowForMode<Direct8888Source>(mode, destinationIs16Bit, scaling);
     default: return nullptr;
     }
 }

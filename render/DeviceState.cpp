@@ -156,9 +156,9 @@ void clear(int32_t mask)
     RenderState& s = renderState;
     if (s.backBuffer)
         s.backBuffer->resetDirty();
-    if ((mask & 0x10000) && s.backBuffer)
+    if ((mask & ClearColorBuffer) && s.backBuffer)
         s.backBuffer->clear(Color(s.clearColor.x, s.clearColor.y, s.clearColor.z));
-    if (mask & 0x20000) {
+    if (mask & ClearDepthBuffer) {
         // Lowering the base makes every stored depth compare as farther. When
         // the base cannot go lower, refill the buffer once and start over.
         if (s.depthBase < 0x10000u) {
@@ -193,13 +193,13 @@ namespace {
 int32_t capabilityBit(int32_t capability)
 {
     switch (capability) {
-    case 13: return Wireframe;
-    case 14: return FlatFill;
-    case 17: return Texturing;
-    case 18: return Reflection;
-    case 19: return DepthA;
-    case 20: return DepthB;
-    case 21: return ColorKey;
+    case CapWireframe: return Wireframe;
+    case CapFlat: return FlatFill;
+    case CapTexture: return Texturing;
+    case CapReflection: return Reflection;
+    case CapDepthA: return DepthA;
+    case CapDepthB: return DepthB;
+    case CapColorKey: return ColorKey;
     default: return 0;
     }
 }

@@ -111,10 +111,6 @@ void selectTextureSpans(int32_t flags)
     const spans::TextureKind kind{texture->width == 256 && texture->height == 256,
                                   texture->format.isIndexed(), s.sixteenBit, (flags & ColorKey) != 0};
     const bool depth = (flags & (DepthA | DepthB)) != 0;
-    if (depth)
-        s.stages.textureDepthSpan = spans::textureDepthSpan(kind);
-    else
-        s.stages.textureSpan = spans::textureSpan(kind);
     s.stages.texturedRasteriser = stages::texturedRasteriser(kind, depth);
 }
 
@@ -127,7 +123,6 @@ void selectReflectionSpans()
         refuse(texture, "reflection textures must be 256x256");
     s.reflectionScaleU = float(texture->width - 1);
     s.reflectionScaleV = float(texture->height - 1);
-    s.stages.reflectionSpan = spans::reflectionSpan(texture->format.isIndexed(), s.sixteenBit);
     s.stages.texturedRasteriser = stages::reflectionRasteriser(texture->format.isIndexed(), s.sixteenBit);
 }
 

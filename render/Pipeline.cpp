@@ -2,6 +2,7 @@
 // the clip mask; `vertex` and the vertex arrays transform vertices in place
 // and send complete primitives down the chain.
 #include "render/DeviceOps.h"
+#include "render/RenderDevice.h"
 #include "render/Spans.h"
 #include "render/Stages.h"
 
@@ -22,7 +23,7 @@ void wireWireframe(RenderState& s, int32_t kind)
     st.lineSpanYMajor = spans::lineSpanYMajor(s.sixteenBit);
     st.line3D = stages::clipLine3D;
     st.line2D = stages::clipLine2D;
-    if (kind == 4) {
+    if (kind == PrimitiveLines) {
         st.entry = stages::edges3D;
     } else {
         st.entry = stages::nearClipProject;
@@ -200,25 +201,28 @@ void begin(int32_t kind)
     refreshDerivedMatrices();
     const int32_t flags = s.enableFlags & 0xFF;
     s.primitiveMode = flags;
+    // Only these combinations draw: a style alone, or with both depth bits;
+    // a texture also with the colour key.
+    constexpr int32_t Depth = DepthA | DepthB;
     switch (flags) {
-    case 1:
-    case 97:
+    case Wireframe:
+    case Wireframe | Depth:
         wireWireframe(s, kind);
         break;
-    case 2:
+    case FlatFill:
         wireFlat(s, false);
         break;
-    case 98:
+    case FlatFill | Depth:
         wireFlat(s, true);
         break;
-    case 8:
-    case 136:
-    case 104:
-    case 232:
+    case Texturing:
+    case Texturing | ColorKey:
+    case Texturing | Depth:
+    case Texturing | Depth | ColorKey:
         selectTextureSpans(flags); // with or without depth, by the flags
         wirePolygons(s, s.stages.texturedRasteriser, Carried::Texture);
         break;
-    case 112:
+    case Reflection | Depth:
         selectReflectionSpans();
         wirePolygons(s, s.stages.texturedRasteriser, Carried::Reflection);
         break;
@@ -233,20 +237,20 @@ void vertex(Vertex* v)
     const int32_t kind = s.kind;
     // Only lines, triangles and quads ever complete; other kinds drop their
     // vertices rather than pile them up.
-    if (kind != 4 && kind != 7 && kind != 10)
+    if (kind != PrimitiveLines && kind != PrimitiveTriangles && kind != PrimitiveQuads)
         return;
     if (!appendPending(v)) {
         s.pendingCount = 0;
         return;
     }
-    if (kind == 4) {
+    if (kind == PrimitiveLines) {
         if (s.pendingCount == 2) {
             sendLine(s);
             s.pendingCount = 0;
         }
         return;
     }
-    const int complete = kind == 7 ? 3 : 4;
+    const int complete = kind == PrimitiveTriangles ? 3 : 4;
     if (s.pendingCount < complete)
         return;
     s.pendingCount = 0;

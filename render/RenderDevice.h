@@ -12,6 +12,26 @@ struct Vector3;
 class Matrix4;
 struct Vertex;
 
+// The numbers callers pass to the device. Their values are the device's
+// interface (stored scenes and their drawing code rely on them).
+
+// enable / disable
+enum Capability : int32_t {
+    CapWireframe = 13,
+    CapFlat = 14,
+    CapTexture = 17,
+    CapReflection = 18,
+    CapDepthA = 19,
+    CapDepthB = 20,
+    CapColorKey = 21,
+};
+
+// clear: the colour buffer, the depth buffer, or both at once.
+enum ClearMask : int32_t { ClearColorBuffer = 0x10000, ClearDepthBuffer = 0x20000, ClearBothBuffers = 0x30000 };
+
+// begin: what every two, three or four vertices form.
+enum PrimitiveKind : int32_t { PrimitiveLines = 4, PrimitiveTriangles = 7, PrimitiveQuads = 10 };
+
 struct RenderDevice {
     void (*genTexture)(int32_t* id);                                      // 0
     void (*setTexture)(int32_t id, Bitmap* bitmap);                       // 1

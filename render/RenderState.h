@@ -42,23 +42,19 @@ using Line3DStage = void (*)(float x1, float y1, float z1, float x2, float y2, f
 using Line2DStage = void (*)(float x1, float y1, float x2, float y2);
 
 // Span fillers; `dst` points at the first pixel (16- or 32-bit by filler).
-using TextureSpan = void (*)(void* dst, int count, uint32_t u, uint32_t v);
-using TextureDepthSpan = void (*)(void* dst, uint32_t* depth, int count, uint32_t u, uint32_t v,
-                                  uint32_t z);
 using FlatSpan = void (*)(void* dst, int count);
 using FlatDepthSpan = void (*)(void* dst, uint32_t* depth, int count, uint32_t z);
 using LineSpan = void (*)(void* dst, int count, uint32_t fraction, int32_t step, int carryMove,
                           int32_t carryAdjust);
 
 
-// Where a family of texture spans reads its texels, and its steps.
+// Where a family of texture spans reads its texels.
 struct TexelSource {
     const uint8_t* texels = nullptr;  // indices or pixels
     const void* palette = nullptr;    // 16- or 32-bit entries (indexed only)
     uint32_t widthMask = 0;           // width - 1
     uint32_t vMask = 0;               // (height - 1) << 16
     uint32_t vShift = 0;              // 16 - log2 width
-    int32_t du = 0, dv = 0, dz = 0;   // 16.16 steps per pixel
 };
 
 enum EnableBit : int32_t {
@@ -84,9 +80,6 @@ struct PipelineStages {
     Line2DStage lineRasteriser = nullptr;
     LineSpan lineSpanXMajor = nullptr;
     LineSpan lineSpanYMajor = nullptr;
-    TextureSpan textureSpan = nullptr;
-    TextureDepthSpan textureDepthSpan = nullptr;
-    TextureDepthSpan reflectionSpan = nullptr;
     PolygonStage texturedRasteriser = nullptr; // with the member's loop inline
     FlatSpan flatSpan = nullptr;
     FlatDepthSpan flatDepthSpan = nullptr;

@@ -12,14 +12,6 @@ struct TextureKind {
     bool colorKey;
 };
 
-// Reads renderState.texture (steps du, dv).
-TextureSpan textureSpan(const TextureKind& kind);
-// Reads renderState.texture (steps du, dv, dz). The 256 x 256 indexed 16-bit
-// member always keys index 0, with or without the colour key.
-TextureDepthSpan textureDepthSpan(const TextureKind& kind);
-// 256 x 256 with depth and no key; reads renderState.reflection.
-TextureDepthSpan reflectionSpan(bool indexed, bool sixteenBit);
-
 FlatSpan flatSpan(bool sixteenBit);
 FlatDepthSpan flatDepthSpan(bool sixteenBit);
 

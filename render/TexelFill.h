@@ -1,9 +1,8 @@
 #pragma once
-// The per-pixel loops of the texture and reflection family, shared by the
-// single-span fillers (TextureSpans.cpp) and by the textured rasterisers,
-// which run them inline on each scanline (TexturedRasterise.cpp). A member
-// is one combination of target depth, texel kind, texture size, colour key
-// and depth test.
+// The per-pixel loops of the texture and reflection family, which the
+// textured rasterisers run inline on each scanline (TexturedRasterise.cpp).
+// A member is one combination of target depth, texel kind, texture size,
+// colour key and depth test.
 #include "render/Spans.h"
 
 #include <cstddef>

@@ -21,7 +21,7 @@
 #include <cstring>
 #include <vector>
 
-namespace Morvu::test {
+namespace Morvu::workloads {
 
 struct TorusStyle {
     bool textured = true;
@@ -50,7 +50,7 @@ public:
         const Vector3 background(0.1f, 0.12f, 0.2f);
         dev.viewport(0, 0, Width, Height);
         dev.clearColor(&background);
-        dev.clear(0x30000);
+        dev.clear(ClearBothBuffers);
         placeCamera();
         setStyle(style);
         if (!cullByBounds())
@@ -135,17 +135,17 @@ private:
 
     void setStyle(TorusStyle style)
     {
-        for (int capability : {13, 14, 17, 18, 21})
+        for (int capability : {CapWireframe, CapFlat, CapTexture, CapReflection, CapColorKey})
             dev.disable(capability);
-        dev.enable(19);
-        dev.enable(20);
+        dev.enable(CapDepthA);
+        dev.enable(CapDepthB);
         if (style.textured) {
             dev.bindTexture(textureId);
-            dev.enable(17);
+            dev.enable(CapTexture);
         } else {
             const Vector3 colour(0.85f, 0.55f, 0.25f);
             dev.color(&colour);
-            dev.enable(14);
+            dev.enable(CapFlat);
         }
     }
 
@@ -168,7 +168,7 @@ private:
 
     int drawFaces(bool twoSided)
     {
-        dev.begin(7);
+        dev.begin(PrimitiveTriangles);
         int sent = 0;
         Vertex v[3];
         for (size_t f = 0; f < faces.size(); ++f) {
@@ -202,4 +202,4 @@ private:
     std::vector<Vector3> normals;
 };
 
-} // namespace Morvu::test
+} // namespace Morvu::workloads

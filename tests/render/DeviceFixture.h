@@ -69,9 +69,9 @@ protected:
     }
 
     // Enables exactly the capabilities given, with clip mask 0, then `begin`.
-    void beginWith(std::initializer_list<int> capabilities, int kind = 7, int mask = 0)
+    void beginWith(std::initializer_list<int> capabilities, int kind = PrimitiveTriangles, int mask = 0)
     {
-        for (int c : {13, 14, 17, 18, 19, 20, 21})
+        for (int c : {CapWireframe, CapFlat, CapTexture, CapReflection, CapDepthA, CapDepthB, CapColorKey})
             dev.disable(c);
         for (int c : capabilities)
             dev.enable(c);

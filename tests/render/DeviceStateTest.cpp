@@ -144,18 +144,18 @@ TEST_F(DeviceTest, BeginRefusesTexturesTheSpansCannotRead)
     dev.setTexture(b, &wrongSize);
 
     dev.bindTexture(a);
-    EXPECT_FATAL(beginWith({17}), customMessage("nopal"));
+    EXPECT_FATAL(beginWith({CapTexture}), customMessage("nopal"));
     dev.bindEnvTexture(b);
-    EXPECT_FATAL(beginWith({18, 19, 20}), customMessage("sky: reflection textures must be 256x256"));
+    EXPECT_FATAL(beginWith({CapReflection, CapDepthA, CapDepthB}), customMessage("sky: reflection textures must be 256x256"));
     dev.bindTexture(b);
-    EXPECT_NO_FATAL(beginWith({17, 19, 20}));
+    EXPECT_NO_FATAL(beginWith({CapTexture, CapDepthA, CapDepthB}));
 
     Bitmap sixteen;
     sixteen.create(8, 8, RGB565);
     sixteen.setName("small");
     renderState.textures[a] = &sixteen;
     dev.bindTexture(a);
-    EXPECT_FATAL(beginWith({17}), customMessage("small: texture format does not match the screen"));
+    EXPECT_FATAL(beginWith({CapTexture}), customMessage("small: texture format does not match the screen"));
 }
 
 TEST_F(DeviceTest, MatrixModesSelectTheCurrentMatrix)
@@ -211,7 +211,7 @@ protected:
         dev.perspective(90.0f, 1.0f, 10000.0f);
         dev.matrixMode(0);
         dev.loadIdentity();
-        dev.begin(7); // refreshes the derived matrices
+        dev.begin(PrimitiveTriangles); // refreshes the derived matrices
     }
 };
 
@@ -231,7 +231,7 @@ TEST_F(ClipTestTest, OutcodesNamePlanesByBit)
     }
     // the point comes back in eye space
     dev.translate(0, 0, -5);
-    dev.begin(7);
+    dev.begin(PrimitiveTriangles);
     Vector3 q(1, 2, 3);
     dev.clipOutcode(&q);
     EXPECT_EQ(q.z, -2.0f);
@@ -252,7 +252,7 @@ TEST_F(ClipTestTest, SphereMasks)
     Matrix4 s;
     s.scale(3, 3, 3);
     dev.loadMatrix(&s);
-    dev.begin(7);
+    dev.begin(PrimitiveTriangles);
     Vector3 c(-3, 0, -4);
     dev.sphereClipMask(&c, 1.0f);
     EXPECT_EQ(c.x, -9.0f);
@@ -274,6 +274,7 @@ TEST_F(ClipTestTest, FrontFacing)
 
 TEST_F(DeviceTest, EnableDisableOnlyKnownCapabilities)
 {
+    // The numbers themselves, not their names: stored scenes rely on them.
     const int known[][2] = {{13, 0x01}, {14, 0x02}, {17, 0x08}, {18, 0x10}, {19, 0x20}, {20, 0x40}, {21, 0x80}};
     for (const auto& k : known) {
         dev.enable(k[0]);
@@ -292,14 +293,14 @@ TEST_F(DeviceTest, ClearColourAndDirtyRectangle)
     const Vector3 red(1, 0, 0);
     dev.clearColor(&red);
     target.dirty = RectI{1, 2, 3, 4};
-    dev.clear(0x10000);
+    dev.clear(ClearColorBuffer);
     EXPECT_EQ(pixel(0, 0), 0xFF0000u);
     EXPECT_EQ(pixel(63, 47), 0xFF0000u);
     EXPECT_EQ(target.dirty.w, 64);
     const uint32_t base = renderState.depthBase;
-    dev.clear(0x10000);
+    dev.clear(ClearColorBuffer);
     EXPECT_EQ(renderState.depthBase, base);
-    dev.clear(0x20000);
+    dev.clear(ClearDepthBuffer);
     EXPECT_EQ(renderState.depthBase, base - 0x10000);
 }
 

@@ -10,7 +10,7 @@
 #include "engine/SceneReader.h"
 #include "gfx/FileManager.h"
 #include "tests/render/FrameHash.h"
-#include "tests/render/TorusWorkload.h"
+#include "workloads/TorusWorkload.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,8 @@
 
 using namespace Morvu;
 using namespace Morvu::test;
+using Morvu::workloads::TorusStyle;
+using Morvu::workloads::TorusWorkload;
 
 namespace {
 
@@ -94,7 +96,7 @@ protected:
         cullScenes(false);
         back.setClearColor(Color(42.0f / 255, 55.0f / 255, 61.0f / 255));
         dev.viewport(0, 60, 640, 360);
-        dev.clear(0x20000);
+        dev.clear(ClearDepthBuffer);
         back.clearRect(0.0f, 60.0f / 480, 1.0f, 360.0f / 480);
         opening.render(t);
     }
@@ -106,7 +108,7 @@ protected:
         const Vector3 white(1, 1, 1);
         dev.clearColor(&white);
         dev.viewport(0, 0, 640, 480);
-        dev.clear(0x30000);
+        dev.clear(ClearBothBuffers);
         dev.viewport(10, 10, 260, 180);
         sign.render(s);
         dev.viewport(320, 240, 320, 240);
@@ -120,7 +122,7 @@ protected:
         const Vector3 grey(0.25f, 0.25f, 0.3f);
         dev.clearColor(&grey);
         dev.viewport(0, 0, 640, 480);
-        dev.clear(0x30000);
+        dev.clear(ClearBothBuffers);
         scene.render(t);
     }
 

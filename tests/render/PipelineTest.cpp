@@ -75,7 +75,7 @@ TEST_F(PipelineTest, NearClippingKeepsTheFrontPart)
     };
     for (const Case& c : cases) {
         polygons.clear();
-        beginWith({14}, 7, 0x01);
+        beginWith({CapFlat}, PrimitiveTriangles, 0x01);
         renderState.stages.afterProjection = capturePolygon;
         sendTriangle(modelVertex(0, 0, c.z0), modelVertex(0.5f, 0, c.z1), modelVertex(0, 0.5f, c.z2));
         ASSERT_EQ(polygons.size(), c.polygons) << c.name;
@@ -90,7 +90,7 @@ TEST_F(PipelineTest, NearClippingKeepsTheFrontPart)
 
 TEST_F(PipelineTest, NearClippedVerticesLieOnThePlaneAndAreProjected)
 {
-    beginWith({14}, 7, 0x01);
+    beginWith({CapFlat}, PrimitiveTriangles, 0x01);
     renderState.stages.afterProjection = capturePolygon;
     // vertex 0 behind; edge 2->0 and 0->1 cross z = 1 halfway
     sendTriangle(modelVertex(0, 0, 0, 7), modelVertex(1, 0, 2, 0), modelVertex(0, 1, 2, 5));
@@ -112,12 +112,12 @@ TEST_F(PipelineTest, NearClippedVerticesLieOnThePlaneAndAreProjected)
 
 TEST_F(PipelineTest, BeginWiresClippersInRunningOrder)
 {
-    beginWith({14}, 7, 0);
+    beginWith({CapFlat}, PrimitiveTriangles, 0);
     EXPECT_EQ(renderState.stages.entry, &stages::projectOnly);
     EXPECT_EQ(renderState.stages.afterProjection, &stages::subdivide);
     EXPECT_EQ(renderState.stages.flatRasteriser, &stages::rasteriseFlat);
 
-    beginWith({14, 19, 20}, 7, 0x3F);
+    beginWith({CapFlat, CapDepthA, CapDepthB}, PrimitiveTriangles, 0x3F);
     const PipelineStages& st = renderState.stages;
     EXPECT_EQ(st.entry, &stages::nearClipProject);
     EXPECT_EQ(st.afterProjection, &stages::clipTop);
@@ -127,13 +127,13 @@ TEST_F(PipelineTest, BeginWiresClippersInRunningOrder)
     EXPECT_EQ(st.rightNext, &stages::subdivide);
     EXPECT_EQ(st.flatRasteriser, &stages::rasteriseFlatDepth);
 
-    beginWith({14}, 7, 0x12); // far (never clipped) + left
+    beginWith({CapFlat}, PrimitiveTriangles, 0x12); // far (never clipped) + left
     EXPECT_EQ(renderState.stages.entry, &stages::nearClipProject);
     EXPECT_EQ(renderState.stages.afterProjection, &stages::clipLeft);
     EXPECT_EQ(renderState.stages.leftNext, &stages::subdivide);
 
     // one depth capability alone is not a mode: the wiring stays
-    beginWith({17, 19}, 7, 0);
+    beginWith({CapTexture, CapDepthA}, PrimitiveTriangles, 0);
     EXPECT_EQ(renderState.stages.entry, &stages::nearClipProject);
     EXPECT_EQ(renderState.stages.afterProjection, &stages::clipLeft);
 }
@@ -142,18 +142,18 @@ TEST_F(PipelineTest, NothingIsCalledThroughAnEmptyStage)
 {
     Vertex a = modelVertex(0, 0, 2), b = modelVertex(1, 0, 2), c = modelVertex(0, 1, 2);
     // not a mode, no earlier wiring
-    beginWith({19}, 7, 0);
+    beginWith({CapDepthA}, PrimitiveTriangles, 0);
     EXPECT_EQ(renderState.stages.entry, nullptr);
     dev.vertex(&a);
     dev.vertex(&b);
     dev.vertex(&c);
     // lines before any wireframe begin
     setColor(1, 1, 1);
-    beginWith({14}, 4, 0);
+    beginWith({CapFlat}, PrimitiveLines, 0);
     dev.vertex(&a);
     dev.vertex(&b);
     // a kind that never completes drops its vertices
-    beginWith({14}, 5, 0);
+    beginWith({CapFlat}, 5, 0);
     for (int i = 0; i < 10; ++i)
         dev.vertex(&a);
     EXPECT_EQ(renderState.pendingCount, 0);
@@ -188,7 +188,7 @@ TEST_F(PipelineTest, ScreenClippersKeepPolygonsInsideTheViewport)
 {
     dev.viewport(8, 8, 32, 24);
     setColor(1, 1, 1);
-    beginWith({14}, 7, 0x3F);
+    beginWith({CapFlat}, PrimitiveTriangles, 0x3F);
     // a triangle far larger than the target, in front of the eye
     sendTriangle(modelVertex(-50, -50, 2), modelVertex(50, -50, 2), modelVertex(0, 80, 2));
     EXPECT_EQ(coveredCount(), 32 * 24);
@@ -211,14 +211,14 @@ TEST_F(PipelineTest, FlatPolygonsSplitAbove64Pixels)
     } cases[] = {{64.0f, false}, {65.0f, true}};
     for (const Case& c : cases) {
         calls = 0;
-        beginWith({14}, 7, 0);
+        beginWith({CapFlat}, PrimitiveTriangles, 0);
         renderState.stages.flatRasteriser = countCall;
         drawScreen({screenVertex(0, 0), screenVertex(0, c.length), screenVertex(10, c.length), screenVertex(10, 0)});
         EXPECT_EQ(calls > 1, c.split) << c.length;
     }
     // a long polygon splits until every piece is short, at most 2^7 pieces
     calls = 0;
-    beginWith({14}, 7, 0);
+    beginWith({CapFlat}, PrimitiveTriangles, 0);
     renderState.stages.flatRasteriser = countCall;
     drawScreen({screenVertex(0, 0), screenVertex(1, 4000), screenVertex(3, 0)});
     EXPECT_GT(calls, 1);
@@ -229,14 +229,14 @@ TEST_F(PipelineTest, FlatPolygonsSplitAbove64Pixels)
 TEST_F(PipelineTest, SubdividedFlatPolygonCoversWhatTheWholeWould)
 {
     setColor(1, 1, 1);
-    beginWith({14}, 7, 0);
+    beginWith({CapFlat}, PrimitiveTriangles, 0);
     drawScreen({screenVertex(0, 0), screenVertex(0, 48), screenVertex(64, 48), screenVertex(64, 0)});
     EXPECT_EQ(coveredCount(), 64 * 48);
 }
 
 TEST_F(PipelineTest, WireframeDrawsFlaggedEdgesOnly)
 {
-    beginWith({13}, 7, 0);
+    beginWith({CapWireframe}, PrimitiveTriangles, 0);
     renderState.stages.line2D = captureLine;
     sendTriangle(modelVertex(0, 0, 2, 1), modelVertex(1, 0, 2, 0), modelVertex(0, 1, 2, 1));
     ASSERT_EQ(lines.size(), 2u);
@@ -247,7 +247,7 @@ TEST_F(PipelineTest, WireframeDrawsFlaggedEdgesOnly)
 
     // arrays with kind 4 go through the 3D edge stage
     lines.clear();
-    beginWith({13}, 4, 0);
+    beginWith({CapWireframe}, PrimitiveLines, 0);
     renderState.stages.line2D = captureLine;
     const float points[] = {0, 0, 2, 1, 0, 2, 0, 1, 2};
     dev.vertexArray(3, points);
@@ -263,7 +263,7 @@ TEST_F(PipelineTest, WireframeDrawsFlaggedEdgesOnly)
 
 TEST_F(PipelineTest, LinesAreClippedToTheDepthRange)
 {
-    beginWith({13}, 4, 0);
+    beginWith({CapWireframe}, PrimitiveLines, 0);
     renderState.stages.line2D = captureLine;
     // from z = 0.5 to z = 2: starts at z = 1, a third of the way
     renderState.stages.line3D(0, 0, 0.5f, 1.5f, 0, 2.0f);
@@ -295,7 +295,7 @@ TEST_F(PipelineTest, LinesAreClippedToTheDepthRange)
 
 TEST_F(PipelineTest, LinesAreClippedOnePixelInsideTheViewport)
 {
-    beginWith({13}, 4, 0);
+    beginWith({CapWireframe}, PrimitiveLines, 0);
     renderState.stages.lineRasteriser = captureLine;
     struct Case {
         Line in;
@@ -325,7 +325,7 @@ TEST_F(PipelineTest, VertexArraysTransformOnLoad)
 {
     dev.matrixMode(0);
     dev.translate(0, 0, 1);
-    beginWith({14}, 7, 0);
+    beginWith({CapFlat}, PrimitiveTriangles, 0);
     renderState.stages.afterProjection = capturePolygon;
     std::vector<float> points;
     for (int i = 0; i < 40; ++i) // grows past the initial ten floats
@@ -364,7 +364,7 @@ TEST_F(PipelineTest, TextureAndReflectionCoordinatesInTexels)
     dev.bindTexture(t);
     dev.bindEnvTexture(e);
 
-    beginWith({17}, 7, 0);
+    beginWith({CapTexture}, PrimitiveTriangles, 0);
     renderState.stages.afterProjection = capturePolygon;
     Vertex a = modelVertex(0, 0, 2), b = modelVertex(1, 0, 2), c = modelVertex(0, 1, 2);
     b.u = 1.0f;
@@ -377,7 +377,7 @@ TEST_F(PipelineTest, TextureAndReflectionCoordinatesInTexels)
     EXPECT_EQ(c.v, 15.5f);
 
     polygons.clear();
-    beginWith({18, 19, 20}, 7, 0);
+    beginWith({CapReflection, CapDepthA, CapDepthB}, PrimitiveTriangles, 0);
     renderState.stages.afterProjection = capturePolygon;
     // eye looking down -z at a face turned to it: reflects straight back
     Vertex r = modelVertex(0, 0, -5), s = modelVertex(1, 0, -5), q = modelVertex(0, 1, -5);
@@ -421,7 +421,7 @@ TEST_F(PipelineTest, ReflectedVerticesComeOutAsOnAFreshDevice)
         dev.matrixMode(0);
         dev.loadIdentity();
         dev.translate(step.shiftBeforeBegin, 0, 0);
-        beginWith({18, 19, 20}, 7, 0);
+        beginWith({CapReflection, CapDepthA, CapDepthB}, PrimitiveTriangles, 0);
         renderState.stages.afterProjection = capturePolygon;
         if (step.shiftInsideBatch != 0)
             dev.translate(step.shiftInsideBatch, 0, 0);
@@ -469,7 +469,7 @@ TEST_F(PipelineTest, CameraFrameInTheUsualCallingOrder)
     dev.viewport(0, 0, 64, 48);
     const Vector3 grey(0.5f, 0.5f, 0.5f);
     dev.clearColor(&grey);
-    dev.clear(0x30000);
+    dev.clear(ClearBothBuffers);
     dev.matrixMode(1);
     dev.loadIdentity();
     dev.perspective(60.0f, 1.0f, 10000.0f);
@@ -477,13 +477,13 @@ TEST_F(PipelineTest, CameraFrameInTheUsualCallingOrder)
     dev.loadIdentity();
     dev.translate(0, 0, -10);
     dev.bindTexture(uint32_t(id));
-    for (int c : {17, 19, 20})
+    for (int c : {CapTexture, CapDepthA, CapDepthB})
         dev.enable(c);
     Vector3 centre(0, 0, 0);
     const int32_t mask = dev.sphereClipMask(&centre, 1.5f);
     EXPECT_EQ(mask, 0); // well inside: no clipper needed
     dev.setClipMask(mask);
-    dev.begin(7);
+    dev.begin(PrimitiveTriangles);
     // a unit square facing the camera, counter-clockwise on screen
     // vertices are transformed in place: each triangle gets fresh ones
     const float corners[4][4] = {{-1, 1, 0, 0}, {-1, -1, 0, 1}, {1, -1, 1, 1}, {1, 1, 1, 0}};

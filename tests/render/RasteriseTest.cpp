@@ -69,13 +69,13 @@ struct Line4 {
 };
 
 const Mode polygonModes[] = {
-    {"flat", {14}},
-    {"flat depth", {14, 19, 20}},
-    {"texture", {17}},
-    {"texture depth", {17, 19, 20}},
-    {"texture key", {17, 21}},
-    {"texture depth key", {17, 19, 20, 21}},
-    {"reflection", {18, 19, 20}},
+    {"flat", {CapFlat}},
+    {"flat depth", {CapFlat, CapDepthA, CapDepthB}},
+    {"texture", {CapTexture}},
+    {"texture depth", {CapTexture, CapDepthA, CapDepthB}},
+    {"texture key", {CapTexture, CapColorKey}},
+    {"texture depth key", {CapTexture, CapDepthA, CapDepthB, CapColorKey}},
+    {"reflection", {CapReflection, CapDepthA, CapDepthB}},
 };
 
 } // namespace
@@ -100,7 +100,7 @@ TEST_P(RasterTest, FillRuleIsTheSameForEveryRasteriser)
 
         // clockwise: nothing
         target.clear(0u);
-        dev.clear(0x20000);
+        dev.clear(ClearDepthBuffer);
         drawScreen({screenVertex(20, 20), screenVertex(10, 20), screenVertex(10, 10)});
         EXPECT_EQ(coveredCount(), 0) << m.name;
 
@@ -109,7 +109,7 @@ TEST_P(RasterTest, FillRuleIsTheSameForEveryRasteriser)
         EXPECT_EQ(coveredInRow(1), (std::vector<int>{4, 5, 6})) << m.name;
         EXPECT_EQ(coveredInRow(2), (std::vector<int>{4, 5, 6})) << m.name;
         EXPECT_EQ(coveredCount(), 6) << m.name;
-        dev.clear(0x20000);
+        dev.clear(ClearDepthBuffer);
     }
 }
 
@@ -133,10 +133,10 @@ TEST_P(RasterTest, TrianglesDrawAsThePolygonWithARepeatedCorner)
         {"sliver", {screenVertex(10.3f, 10.6f, 1, 0, 0), screenVertex(10.1f, 11.4f, 1, 3, 90), screenVertex(30.7f, 10.9f, 2, 200, 4)}},
         {"beyond the target", {screenVertex(-10, -5, 1, 0, 0), screenVertex(20, 60, 3, 20, 300), screenVertex(70, 10, 2, 400, 30)}},
     };
-    const Mode modes[] = {{"texture", {17}}, {"texture depth", {17, 19, 20}}, {"reflection", {18, 19, 20}}};
+    const Mode modes[] = {{"texture", {CapTexture}}, {"texture depth", {CapTexture, CapDepthA, CapDepthB}}, {"reflection", {CapReflection, CapDepthA, CapDepthB}}};
     const auto drawn = [&](const Mode& m, const std::vector<Vertex>& polygon) {
         target.clear(0u);
-        dev.clear(0x20000);
+        dev.clear(ClearDepthBuffer);
         beginWith(m.capabilities);
         drawScreen(polygon);
         const size_t bytes = size_t(target.pitch) * target.height;
@@ -162,7 +162,7 @@ TEST_P(RasterTest, TrianglesDrawAsThePolygonWithARepeatedCorner)
 TEST_P(RasterTest, FlatColourInTheTargetPacking)
 {
     setColor(1.0f, 0.5f, 0.25f);
-    beginWith({14});
+    beginWith({CapFlat});
     drawRect(0, 0, 4, 4);
     EXPECT_EQ(pixel(1, 1), sixteen() ? renderState.color16 : renderState.color32);
     EXPECT_EQ(pixel(1, 1), sixteen() ? 0xFBE7u : 0xFF7F3Fu);
@@ -174,9 +174,9 @@ TEST_P(RasterTest, TexturesMapExactlyAndPerspectiveCorrectly)
         const auto column = [](uint32_t x, uint32_t y) { return (y << 5 | x) & 0xFFu; };
         texture(32, 32, indexed, column, [](uint32_t i) { return i + 0x100; });
         const uint32_t add = indexed ? 0x100 : 0;
-        for (const Mode& m : {Mode{"texture", {17}}, Mode{"texture depth", {17, 19, 20}}}) {
+        for (const Mode& m : {Mode{"texture", {CapTexture}}, Mode{"texture depth", {CapTexture, CapDepthA, CapDepthB}}}) {
             target.clear(0u);
-            dev.clear(0x20000);
+            dev.clear(ClearDepthBuffer);
             beginWith(m.capabilities);
             // texel centres at integer texel coordinates, pixel centres at integers
             drawRect(0, 0, 8, 4, 1.0f, 0, 0, 8, 4);
@@ -188,7 +188,7 @@ TEST_P(RasterTest, TexturesMapExactlyAndPerspectiveCorrectly)
             // perspective-correct along the edges (and linear along a span),
             // so halfway down is a quarter of the way down the texture
             target.clear(0u);
-            dev.clear(0x20000);
+            dev.clear(ClearDepthBuffer);
             std::vector<Vertex> quad{screenVertex(0, 0, 1, 0, 0), screenVertex(0, 32, 3, 0, 30),
                                      screenVertex(4, 32, 3, 30, 30), screenVertex(4, 0, 1, 30, 0)};
             std::vector<Vertex*> list{&quad[0], &quad[1], &quad[2], &quad[3]};
@@ -214,18 +214,18 @@ TEST_P(RasterTest, ColourKeyAndTheAlwaysKeyedCombination)
                     texture(size, size, indexed, [&](uint32_t x, uint32_t) { return x < 4 ? (indexed ? 0 : clearTexel) : 1u; },
                             [](uint32_t i) { return 0x1000 + i; });
                     target.clear(background);
-                    dev.clear(0x20000);
-                    std::vector<int> caps{17};
+                    dev.clear(ClearDepthBuffer);
+                    std::vector<int> caps{CapTexture};
                     if (key)
-                        caps.push_back(21);
+                        caps.push_back(CapColorKey);
                     if (depth)
-                        caps.insert(caps.end(), {19, 20});
-                    for (int c : {13, 14, 17, 18, 19, 20, 21})
+                        caps.insert(caps.end(), {CapDepthA, CapDepthB});
+                    for (int c : {CapWireframe, CapFlat, CapTexture, CapReflection, CapDepthA, CapDepthB, CapColorKey})
                         dev.disable(c);
                     for (int c : caps)
                         dev.enable(c);
                     dev.setClipMask(0);
-                    dev.begin(7);
+                    dev.begin(PrimitiveTriangles);
                     const uint32_t depthBefore = depthAt(1, 1);
                     drawRect(0, 0, 8, 2, 1.0f, 0, 0, 8, 2);
 
@@ -260,7 +260,7 @@ TEST_P(RasterTest, TextureCoordinatesWrap)
         textures.clear();
         texture(c.size, c.size, false, [](uint32_t x, uint32_t y) { return y << 8 | x; });
         target.clear(0xAAAAu);
-        beginWith({17});
+        beginWith({CapTexture});
         drawRect(0, 0, 4, 2, 1.0f, c.u, c.v, c.u, c.v);
         EXPECT_EQ(pixel(2, 1), c.texel) << c.size << " u " << c.u << " v " << c.v;
     }
@@ -289,18 +289,18 @@ TEST_P(RasterTest, DepthTestAndDepthRange)
             uint32_t value = which ? 0x22u : 0x11u;
             if (textured) {
                 dev.bindTexture(uint32_t(which));
-                beginWith({17, 19, 20});
+                beginWith({CapTexture, CapDepthA, CapDepthB});
             } else {
                 setColor(which ? 1.0f : 0.0f, 0.0f, which ? 0.0f : 1.0f);
                 value = sixteen() ? renderState.color16 : renderState.color32;
-                beginWith({14, 19, 20});
+                beginWith({CapFlat, CapDepthA, CapDepthB});
             }
             drawRect(0, 0, 8, 8, z);
             return value;
         };
         for (const Case& c : cases) {
             target.clear(0u);
-            dev.clear(0x20000);
+            dev.clear(ClearDepthBuffer);
             const uint32_t first = drawWith(0, c.first);
             EXPECT_EQ(pixel(4, 4), first) << textured << " first " << c.first;
             const uint32_t second = drawWith(1, c.second);
@@ -312,9 +312,9 @@ TEST_P(RasterTest, DepthTestAndDepthRange)
 
 TEST_P(RasterTest, EveryFrameWinsAfterADepthClearEvenAcross40000Clears)
 {
-    beginWith({14, 19, 20});
+    beginWith({CapFlat, CapDepthA, CapDepthB});
     for (int frame = 0; frame < 40000; ++frame) {
-        dev.clear(0x20000);
+        dev.clear(ClearDepthBuffer);
         setColor(frame & 1 ? 1.0f : 0.0f, 0.0f, frame & 1 ? 0.0f : 1.0f);
         drawRect(0, 0, 4, 4, 7.0f);
         const uint32_t expected = sixteen() ? renderState.color16 : renderState.color32;
@@ -329,7 +329,7 @@ TEST_P(RasterTest, EveryFrameWinsAfterADepthClearEvenAcross40000Clears)
 TEST_P(RasterTest, AntiAliasedLinesSplitEachPixelByTheFraction)
 {
     setColor(1, 1, 1);
-    beginWith({13}, 4);
+    beginWith({CapWireframe}, PrimitiveLines);
     const auto channel = [&](uint32_t p) { return sixteen() ? ((p >> 5) & 0x3F) << 2 : (p >> 8) & 0xFF; };
     const uint32_t full = renderState.gamma[(255 * 255) >> 8];
 
@@ -360,7 +360,7 @@ TEST_P(RasterTest, AntiAliasedLinesSplitEachPixelByTheFraction)
 TEST_P(RasterTest, WireframeThroughThePipelineStaysInsideTheTarget)
 {
     setColor(1, 1, 1);
-    beginWith({13});
+    beginWith({CapWireframe});
     // edges along and beyond every border of the target and viewport
     Vertex a, b, c;
     const float corners[][3][3] = {
@@ -410,7 +410,7 @@ TEST_P(RasterTest, ExtremeCoordinatesNeverWriteOutsideTheTarget)
     for (const Mode& m : polygonModes) {
         for (const Case& c : cases) {
             target.clear(0u);
-            dev.clear(0x20000);
+            dev.clear(ClearDepthBuffer);
             beginWith(m.capabilities);
             drawScreen(c.polygon);
             EXPECT_EQ(coveredCount() > 0, c.drawsSomething) << m.name << ": " << c.name;
@@ -422,7 +422,7 @@ TEST_P(RasterTest, LongLinesEndingAtTheBordersStayOnTheTarget)
 {
     setUpTarget(GetParam(), 640, 480);
     setColor(1, 1, 1);
-    beginWith({13}, 4);
+    beginWith({CapWireframe}, PrimitiveLines);
     // fans of lines from inside points to every border position: the 16.16
     // stepping rounds a little past the ends of long lines
     const float ends[][2] = {{1, 1}, {638, 1}, {1, 478}, {638, 478}};

@@ -114,9 +114,9 @@ TEST_F(ScreenTest, DeviceDrawsWhatPresentShows)
     const Vector3 red(1.0f, 0.0f, 0.0f);
     screen.device.viewport(0, 0, 640, 480);
     screen.device.clearColor(&red);
-    screen.device.clear(0x10000);
+    screen.device.clear(ClearColorBuffer);
     screen.present();
-    screen.device.clear(0x10000); // after a present, through the address kept at set-up
+    screen.device.clear(ClearColorBuffer); // after a present, through the address kept at set-up
     screen.present();
     ASSERT_EQ(frames.size(), 2u);
     for (const std::vector<uint8_t>& frame : frames) {

@@ -48,7 +48,7 @@ TEST(FontWriter, WrittenFontsReadBack)
     auto path = scratch("ulvane_font_writer_test.tft");
     writeFont(file, path);
     Font font;
-    readFont(path.string().c_str(), font, [](const char*, Bitmap& sheet) { sheet.create(16, 4, 19); });
+    readFont(path.string().c_str(), font, [](const char*, Bitmap& sheet) { sheet.create(16, 4, Indexed8_8888); });
     std::filesystem::remove_all(path.parent_path());
     EXPECT_FLOAT_EQ(font.targetScreenWidth, 320.0f);
     EXPECT_FLOAT_EQ(font.targetScreenHeight, 200.0f);

@@ -251,7 +251,7 @@ public:
     void clear(int32_t x, int32_t y, int32_t w, int32_t h)
     {
         device.viewport(0, 0, 640, 480);
-        device.clear(0x30000);
+        device.clear(ClearBothBuffers);
         device.viewport(x, y, w, h);
     }
     // Pixels of the rectangle that something was drawn on.

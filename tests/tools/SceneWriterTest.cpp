@@ -19,7 +19,7 @@ void roundTrip(const SceneFile& file, Scene& scene)
     const std::filesystem::path folder = test::freshFolder("ulvane_scene_writer_test");
     const std::filesystem::path path = folder / "scene.tsc";
     writeScene(file, path);
-    readScene(path.string().c_str(), scene, [](const char*, Bitmap& b) { b.create(2, 2, 385); });
+    readScene(path.string().c_str(), scene, [](const char*, Bitmap& b) { b.create(2, 2, ARGB8888); });
     std::filesystem::remove_all(folder);
 }
 
