@@ -4,6 +4,7 @@
 #include "gfx/Bitmap.h"
 #include "gfx/BlitRows.h"
 #include "gfx/Exception.h"
+#include "gfx/Truncation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,29 +16,6 @@ namespace {
 
 constexpr int64_t One = 0x10000;  // 1.0 in 16.16
 constexpr int64_t Half = 0x8000;  // 0.5 in 16.16
-
-// trunc(v) as a signed 32-bit value; out-of-range values are clamped and NaN
-// gives 0, so that no rectangle can make the conversion undefined.
-int32_t truncToInt32(double v)
-{
-    if (!(v == v))
-        return 0;
-    if (v <= -2147483648.0)
-        return INT32_MIN;
-    if (v >= 2147483647.0)
-        return INT32_MAX;
-    return int32_t(v);
-}
-
-// The same for an unsigned 16.16 step.
-uint32_t truncToUint32(double v)
-{
-    if (!(v > 0.0))
-        return 0;
-    if (v >= 4294967295.0)
-        return UINT32_MAX;
-    return uint32_t(v);
-}
 
 int32_t clampToInt32(int64_t v)
 {

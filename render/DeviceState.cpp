@@ -58,7 +58,7 @@ void allocateDepth(RenderState& s)
     }
 }
 
-int32_t channel8(float value) { return fixed::trunc32(double(value * 255.0f)); }
+int32_t channel8(float value) { return truncToInt32(double(value * 255.0f)); }
 
 void packColor(const Vector3* rgb, int32_t& r, int32_t& g, int32_t& b, uint32_t& c32, uint16_t& c16)
 {

@@ -45,7 +45,7 @@ DepthPlane depthPlane(Vertex** list)
 
 constexpr double FixedLimit = 9.0e15;
 
-int64_t trunc64(double f) { return fixed::truncClamped(f, -FixedLimit, FixedLimit); }
+int64_t trunc64(double f) { return truncClamped(f, -FixedLimit, FixedLimit); }
 
 template <bool Depth>
 bool advanceFlat(FlatEdge& e, int direction, int count, Vertex** list, int bottom, const DepthPlane& plane)

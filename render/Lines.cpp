@@ -160,7 +160,7 @@ void rasteriseLine(float x1, float y1, float x2, float y2)
             return;
         const double ys = (xs - double(x1)) * k + y1;
         const int32_t step = fixed::round32(k * fixed::One);
-        const int32_t yi = fixed::trunc32(ys);
+        const int32_t yi = truncToInt32(ys);
         const uint32_t fraction = uint32_t(std::clamp(fixed::round32((ys - yi) * fixed::One), 0, 0xFFFF));
         uint8_t* start = s.pixels + (size_t(yi) * width + xs) * s.bytesPerPixel;
         if (k >= 0.0)
@@ -179,7 +179,7 @@ void rasteriseLine(float x1, float y1, float x2, float y2)
         const double kk = (double(x2) - x1) / (double(y2) - y1);
         const double xs = (ys - double(y1)) * kk + x1;
         const int32_t step = fixed::round32(kk * fixed::One);
-        const int32_t xi = fixed::trunc32(xs);
+        const int32_t xi = truncToInt32(xs);
         const uint32_t fraction = uint32_t(std::clamp(fixed::round32((xs - xi) * fixed::One), 0, 0xFFFF));
         uint8_t* start = s.pixels + (size_t(ys) * width + xi) * s.bytesPerPixel;
         if (kk >= 0.0)

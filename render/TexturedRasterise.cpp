@@ -55,7 +55,7 @@ inline Pair minOf(Pair a, Pair b)
 }
 
 #ifndef MORVU_SSE2_CONVERSIONS
-// fixed::trunc32 on both lanes: NaN gives 0, the rest saturates to int32.
+// truncToInt32 on both lanes: NaN gives 0, the rest saturates to int32.
 inline Int2 saturate32(Pair p)
 {
     p = p == p ? p : both(0.0);
@@ -282,7 +282,7 @@ template <bool Depth>
     if constexpr (Depth) {
         const Pair depth = clampDepth(z);
         const int32_t dz = fixed::round32((depth[1] - depth[0]) * invWidth);
-        s.z = fixed::truncU32(depth[0] + dz * prestep + fixed::RoundBias);
+        s.z = truncToUint32(depth[0] + dz * prestep + fixed::RoundBias);
         s.dz = uint32_t(dz);
         s.depth = t.depthAt(y, xs);
     }

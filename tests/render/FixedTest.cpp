@@ -40,15 +40,15 @@ TEST(FixedConversions, SaturateToInt32AndGiveZeroForNaN)
         {NaN, 0, 0, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(fixed::trunc32(c.in), c.trunc) << c.in;
+        EXPECT_EQ(truncToInt32(c.in), c.trunc) << c.in;
         EXPECT_EQ(fixed::ceilPixel(c.in), c.ceil) << c.in;
         EXPECT_EQ(fixed::round32(c.in), c.round) << c.in;
     }
     // other bounds, as the depth and edge conversions use them
-    EXPECT_EQ(fixed::truncClamped(-5.0, 0.0, 4294967295.0), 0);
-    EXPECT_EQ(fixed::truncClamped(5e9, 0.0, 4294967295.0), 4294967295);
-    EXPECT_EQ(fixed::truncClamped(4294967294.9, 0.0, 4294967295.0), 4294967294);
-    EXPECT_EQ(fixed::truncClamped(-1e20, -9e15, 9e15), -9000000000000000);
+    EXPECT_EQ(truncClamped(-5.0, 0.0, 4294967295.0), 0);
+    EXPECT_EQ(truncClamped(5e9, 0.0, 4294967295.0), 4294967295);
+    EXPECT_EQ(truncClamped(4294967294.9, 0.0, 4294967295.0), 4294967294);
+    EXPECT_EQ(truncClamped(-1e20, -9e15, 9e15), -9000000000000000);
     // the unsigned 32-bit depth conversion
     const struct {
         double in;
@@ -58,7 +58,7 @@ TEST(FixedConversions, SaturateToInt32AndGiveZeroForNaN)
                          {1e300, 4294967295u}, {9.3e18, 4294967295u}, {-Inf, 0u},      {Inf, 4294967295u},
                          {NaN, 0u}};
     for (const auto& c : unsignedCases)
-        EXPECT_EQ(fixed::truncU32(c.in), c.out) << c.in;
+        EXPECT_EQ(truncToUint32(c.in), c.out) << c.in;
 }
 
 TEST(FixedConversions, TextureCoordinatesWrapModulo2To32)
