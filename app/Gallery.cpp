@@ -76,7 +76,7 @@ void Gallery::readKey()
 {
     if (!platform::keyWaiting(app_.console))
         return;
-    app_.currentKey = app_.readKey().code;
+    app_.currentKey = app_.readKey();
     switch (app_.currentKey) {
     // At either end the photo stays, but the scroll is reset all the same.
     case platform::VirtualKey::Left:

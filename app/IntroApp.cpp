@@ -80,17 +80,17 @@ void IntroApp::stopSoundLibrary(const MusicHandle& music)
     sound_.free();
 }
 
-KeyEvent IntroApp::readKey()
+int32_t IntroApp::readKey()
 {
     platform::ConsoleKey key;
     platform::readConsoleKey(console, key);
-    return KeyEvent{key.code, key.alt, key.shift, key.control};
+    return key.code;
 }
 
 void IntroApp::pollKey()
 {
     if (platform::keyWaiting(console))
-        currentKey = readKey().code;
+        currentKey = readKey();
 }
 
 void IntroApp::frameLoop(int32_t endMs, const std::function<void(int32_t t)>& drawFrame)

@@ -13,14 +13,6 @@
 
 namespace Morvu {
 
-// A key as the intro reads it; only `code` is acted on.
-struct KeyEvent {
-    int32_t code = 0;
-    bool alt = false;
-    bool shift = false;
-    bool control = false;
-};
-
 // The sound library's calls, gathered so that tests can stand in for them.
 struct SoundCalls {
     uint32_t (*getVersion)();
@@ -110,8 +102,9 @@ public:
     // Start-up, the sections, shutdown. Returns when the intro is over.
     void run();
 
-    // The next key from the console; called only when one is waiting.
-    KeyEvent readKey();
+    // The next key's virtual-key code (its modifiers are not acted on); called
+    // only when one is waiting.
+    int32_t readKey();
     // When a key is waiting, reads it into currentKey.
     void pollKey();
     // The frame-loop skeleton: while the timer is below `endMs` and

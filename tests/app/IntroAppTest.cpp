@@ -179,8 +179,7 @@ TEST_F(IntroAppTest, PollKeyStoresAnyKeyAndKeepsItsValueOtherwise)
     app.pollKey();
     EXPECT_EQ(app.currentKey, 'Q') << "no key waiting";
     app.present();
-    const KeyEvent key = app.readKey();
-    EXPECT_EQ(key.code, 0x70);
+    EXPECT_EQ(app.readKey(), 0x70);
 }
 
 TEST_F(IntroAppTest, FrameLoopEndsAtItsTimeOrOnEscapeWhichNoLaterKeyUndoes)
