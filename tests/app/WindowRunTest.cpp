@@ -1,5 +1,5 @@
 // The real `ulvane` binary: in a window on a virtual X display, ended by an
-// Escape key press, and without any display at all.
+// Escape key press, started full screen, and without any display at all.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -107,6 +107,34 @@ if kill -0 $pid 2>/dev/null; then kill $pid; echo "exit=hung"; else wait $pid; e
 echo "tenths=$i"
 )";
 
+// The intro started full screen under a window manager (the one that full
+// screen asks), then F11 and Escape: the geometry after each, a picture of
+// the screen, and the exit.
+const char* FullScreenScript = R"(
+openbox --sm-disable --startup "touch '$WORK/wm-ready'" >/dev/null 2>&1 & wm=$!
+for i in $(seq 100); do [ -e "$WORK/wm-ready" ] && break; sleep 0.1; done
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$ULVANE" --fullscreen 2>"$WORK/stderr" & pid=$!
+for i in $(seq 100); do
+    win=$(xdotool search --name "Ulvane Party Intro" 2>/dev/null | head -n 1)
+    [ -n "$win" ] && break
+    kill -0 $pid 2>/dev/null || break
+    sleep 0.1
+done
+echo "window=$win"
+[ -z "$win" ] && { kill $pid $wm 2>/dev/null; exit 0; }
+sleep 2
+xdotool getwindowgeometry --shell "$win" | sed 's/^/full_/'
+import -window root -depth 8 "ppm:$WORK/screen.ppm" && echo "picture=1"
+xdotool windowfocus --sync "$win"
+xdotool key F11
+sleep 1
+xdotool getwindowgeometry --shell "$win" | sed 's/^/window_/'
+xdotool key Escape
+for i in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+if kill -0 $pid 2>/dev/null; then kill $pid; echo "exit=hung"; else wait $pid; echo "exit=$?"; fi
+kill $wm
+)";
+
 class WindowRunTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -167,6 +195,71 @@ TEST_F(WindowRunTest, ShowsTheIntroAndEndsOnEscape)
             lit = lit || value != 0;
     }
     EXPECT_TRUE(lit) << "the window showed only black for four seconds";
+}
+
+TEST_F(WindowRunTest, FullScreenFillsTheScreenAndF11GoesBackToTheWindow)
+{
+    for (const char* program : {"xvfb-run", "openbox", "import"})
+        if (!onPath(program))
+            GTEST_SKIP() << program << " is not installed";
+    std::ofstream(work_ / "run.sh") << FullScreenScript;
+    const std::string command = "cd '" + work_.string() + "' && ULVANE='" + fs::absolute(intro()).string() +
+                                "' WORK='" + work_.string() +
+                                "' SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' sh run.sh";
+    const auto result = fields(run(command));
+    std::ifstream errors(work_ / "stderr");
+    const std::string stderrText((std::istreambuf_iterator<char>(errors)), std::istreambuf_iterator<char>());
+
+    ASSERT_FALSE(result.count("window") == 0 || result.at("window").empty()) << "no window; stderr:\n" << stderrText;
+    EXPECT_EQ(result.at("full_WIDTH") + " x " + result.at("full_HEIGHT"), "1280 x 1024") << "the whole screen";
+    EXPECT_EQ(result.at("window_WIDTH") + " x " + result.at("window_HEIGHT"), "1280 x 960") << "twice the size";
+    EXPECT_EQ(result.at("exit"), "0") << stderrText;
+
+    // 640 x 480 doubled fills the width; the 64 rows left are bars above and below.
+    ASSERT_EQ(result.count("picture"), 1u);
+    const Image screen = readPpm(work_ / "screen.ppm");
+    ASSERT_EQ(screen.width, 1280);
+    ASSERT_EQ(screen.height, 1024);
+    bool barsBlack = true, pictureLit = false;
+    for (int y = 0; y < screen.height; ++y)
+        for (int x = 0; x < screen.width; ++x) {
+            const uint8_t* p = screen.at(x, y);
+            const bool black = p[0] == 0 && p[1] == 0 && p[2] == 0;
+            if (y < 32 || y >= 992)
+                barsBlack = barsBlack && black;
+            else
+                pictureLit = pictureLit || !black;
+        }
+    EXPECT_TRUE(barsBlack);
+    EXPECT_TRUE(pictureLit);
+}
+
+TEST_F(WindowRunTest, TheCommandLineGivesItsTextsAndStatusesWithoutOpeningAWindow)
+{
+    struct Case {
+        const char* args;
+        const char* status;
+        const char* out; // the start of standard output
+        const char* err; // all of standard error
+    };
+    const std::string version = std::string("ulvane ") + ULVANE_VERSION + "\n";
+    const Case cases[] = {
+        {"--version", "0", version.c_str(), ""},
+        {"--help", "0", "Usage: ulvane [--fullscreen | --window]\n", ""},
+        {"--fullscreen --bogus", "2", "",
+         "ulvane: unknown argument '--bogus'; usage: ulvane [--fullscreen | --window | --version | --help]\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const std::string command = "cd '" + work_.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" +
+                                    intro().string() + "' " + c.args + " >out 2>err; echo $?";
+        EXPECT_EQ(run(command), std::string(c.status) + "\n");
+        std::ifstream out(work_ / "out"), err(work_ / "err");
+        const std::string outText((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+        const std::string errText((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(outText.substr(0, std::strlen(c.out)), c.out);
+        EXPECT_EQ(errText, c.err);
+    }
 }
 
 TEST_F(WindowRunTest, WithoutADisplayExitsWithStatusOneAndSaysWhy)

@@ -228,6 +228,10 @@ int runCapture(const CaptureOptions& options, std::ostream& out, std::ostream& e
         out << helpText();
         return ExitDone;
     }
+    if (options.version) {
+        out << "ulvane-capture " << programVersion() << "\n";
+        return ExitDone;
+    }
     if (options.bench)
         return runBench(options, out, err);
     CaptureRun run(options, err, terminal, watch);
@@ -244,7 +248,7 @@ int captureProgram(const std::vector<std::string>& args, std::ostream& out, std:
         err << e.what() << std::endl;
         return ExitUsage;
     }
-    if (!dataProblem.empty() && !options.help) {
+    if (!dataProblem.empty() && !options.help && !options.version) {
         err << "ulvane-capture: " << dataProblem << std::endl;
         return ExitError;
     }
