@@ -19,8 +19,10 @@ const std::vector<IntroOption>& optionTable()
          [](IntroCommandLine& c) { c.fullScreen = true; }},
         {{"window", "", "start in a window, twice the intro's size where the desktop has room (the default)"},
          [](IntroCommandLine& c) { c.fullScreen = false; }},
-        {{"version", "", "print the version and exit"}, [](IntroCommandLine& c) { c.action = IntroCommandLine::Action::Version; }},
-        {{"help", "", "print this help and exit"}, [](IntroCommandLine& c) { c.action = IntroCommandLine::Action::Help; }},
+        {{"version", "", "print the version and exit"},
+         [](IntroCommandLine& c) { c.action = IntroCommandLine::Action::Version; }},
+        {{"help", "", "print the help text and exit"},
+         [](IntroCommandLine& c) { c.action = IntroCommandLine::Action::Help; }},
     };
     return table;
 }
