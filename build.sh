@@ -2,13 +2,15 @@
 # Installs what is missing, builds everything and then either runs the intro
 # (./build.sh run) or runs the whole test suite: plain, under the address and
 # undefined-behaviour sanitizers, and the browser build's (./build.sh test).
-# ./build.sh web builds the intro as a web page in build-web/.
+# ./build.sh web builds the intro as a web page in build-web/; ./build.sh
+# package builds the Debian package in build/.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(build-essential cmake pkg-config clang googletest libgtest-dev libgmock-dev libbenchmark-dev
           libsdl2-dev libopenmpt-dev libjpeg62-turbo-dev libpng-dev libfreetype-dev fonts-dejavu-core
-          libavformat-dev libavcodec-dev libavutil-dev libswscale-dev xvfb xauth xdotool imagemagick ccache)
+          libavformat-dev libavcodec-dev libavutil-dev libswscale-dev xvfb xauth xdotool imagemagick ccache
+          openbox librsvg2-bin desktop-file-utils groff-base man-db dpkg-dev file)
 
 install_missing() { # install_missing [package...]: the native build's packages and these
     local missing=()
@@ -24,7 +26,7 @@ install_missing() { # install_missing [package...]: the native build's packages 
 
 # The browser build: emscripten for the program, Chromium for its tests, and
 # Debian's node and npm where the machine has none of its own.
-WEB_PACKAGES=(emscripten binaryen node-acorn chromium dpkg-dev)
+WEB_PACKAGES=(emscripten binaryen node-acorn chromium)
 command -v npm >/dev/null || WEB_PACKAGES+=(nodejs npm)
 
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -119,8 +121,19 @@ web)
     echo "    python3 -m http.server --bind 127.0.0.1 --directory build-web"
     echo "and open http://127.0.0.1:8000/ in a browser."
     ;;
+package)
+    install_missing
+    build build "${DEFAULT_OPTIONS[@]}"
+    # The package holds what cmake --install puts under /usr, binaries
+    # stripped; dpkg-shlibdeps works out the libraries it depends on.
+    (cd build && cpack -G DEB)
+    deb=$(cd build && ls -t ulvane_*.deb | head -n 1)
+    echo
+    echo "The package is build/$deb. Install it with"
+    echo "    sudo apt install ./build/$deb"
+    ;;
 *)
-    echo "usage: $0 [run|test|web]" >&2
+    echo "usage: $0 [run|test|web|package]" >&2
     exit 2
     ;;
 esac

@@ -1,29 +1,34 @@
-// The entry point: no arguments. Data files are looked up relative to the
-// working directory, so the intro first moves into the `data` folder beside
-// its executable and then runs from any directory.
+// The entry point. Without arguments the intro plays in a window; the
+// command line can start it full screen, or ask for the help or version.
+// Data files are looked up relative to the working directory, so the intro
+// first moves into its data folder (beside the executable in a build tree,
+// in ../share/ulvane/data in an install) and then runs from any directory.
+#include "app/CommandLine.h"
 #include "app/IntroApp.h"
+#include "platform/DataFolder.h"
+#include "platform/DisplayConsole.h"
 
-#include <filesystem>
-#include <system_error>
+#include <iostream>
 
-namespace {
-
-void changeToDataFolder()
+int main(int argc, char** argv)
 {
-    std::error_code error;
-    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
-        return;
-    // When the folder is missing, the lookup's own error names the first
-    // file it cannot find.
-    std::filesystem::current_path(executable.parent_path() / "data", error);
-}
-
-} // namespace
-
-int main()
-{
-    changeToDataFolder();
+    const Morvu::IntroCommandLine command = Morvu::parseIntroCommandLine({argv + 1, argv + argc});
+    switch (command.action) {
+    case Morvu::IntroCommandLine::Action::Help:
+        std::cout << Morvu::introHelpText();
+        return 0;
+    case Morvu::IntroCommandLine::Action::Version:
+        std::cout << "ulvane " << Morvu::programVersion() << "\n";
+        return 0;
+    case Morvu::IntroCommandLine::Action::Mistake:
+        std::cerr << command.mistake << std::endl;
+        return 2;
+    case Morvu::IntroCommandLine::Action::Run:
+        break;
+    }
+    if (const std::string problem = platform::enterDataFolder(); !problem.empty())
+        platform::reportError(platform::DynamicError(problem));
+    platform::useWindowConsole(command.fullScreen);
     return Morvu::runIntroProgram([] {
         Morvu::IntroApp app;
         app.run();

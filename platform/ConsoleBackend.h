@@ -56,7 +56,7 @@ private:
 };
 
 std::unique_ptr<ConsoleBackend> openWindowBackend(const char* title, int32_t width, int32_t height,
-                                                  const ConsoleFormat& format);
+                                                  const ConsoleFormat& format, bool fullScreen);
 std::unique_ptr<ConsoleBackend> openOffscreenBackend(int32_t width, int32_t height, const ConsoleFormat& format,
                                                      const OffscreenOptions& options);
 

@@ -75,7 +75,7 @@ using TexturePtr = std::unique_ptr<SDL_Texture, SdlDeleter<SDL_Texture, SDL_Dest
 
 class WindowBackend final : public ConsoleBackend {
 public:
-    WindowBackend(const char* title, int32_t width, int32_t height, const ConsoleFormat& format)
+    WindowBackend(const char* title, int32_t width, int32_t height, const ConsoleFormat& format, bool fullScreen)
         : ConsoleBackend(width, height, format), video_(title)
     {
         const int scale = windowScale(width, height);
@@ -99,6 +99,10 @@ public:
         clearTexture();
         g_window = window_.get();
         setMessageBoxPresenter(presentMessageBox);
+        // Starting full screen is the key's switch made once before the first
+        // frame; leaving it later gives the window its windowed size.
+        if (fullScreen)
+            setFullScreen(true);
         present();
     }
 
@@ -157,14 +161,14 @@ private:
         const Uint16 mod = key.keysym.mod;
         const KeyAction action = keyAction(key.keysym.sym, mod, key.repeat != 0);
         if (action.toggleFullScreen)
-            toggleFullScreen();
+            setFullScreen(!fullScreen_);
         if (action.code != 0)
             pushKey(ConsoleKey{action.code, (mod & KMOD_ALT) != 0, (mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0});
     }
 
-    void toggleFullScreen()
+    void setFullScreen(bool on)
     {
-        fullScreen_ = !fullScreen_;
+        fullScreen_ = on;
         SDL_SetWindowFullscreen(window_.get(), fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         SDL_ShowCursor(fullScreen_ ? SDL_DISABLE : SDL_ENABLE);
     }
@@ -197,9 +201,9 @@ private:
 } // namespace
 
 std::unique_ptr<ConsoleBackend> openWindowBackend(const char* title, int32_t width, int32_t height,
-                                                  const ConsoleFormat& format)
+                                                  const ConsoleFormat& format, bool fullScreen)
 {
-    return std::make_unique<WindowBackend>(title, width, height, format);
+    return std::make_unique<WindowBackend>(title, width, height, format, fullScreen);
 }
 
 WindowHandle foregroundWindow()

@@ -19,6 +19,13 @@ std::optional<OffscreenOptions>& offscreenSelection()
     return selection;
 }
 
+// Whether the next window starts full screen.
+bool& windowFullScreen()
+{
+    static bool fullScreen = false;
+    return fullScreen;
+}
+
 bool isShownFormat(const ConsoleFormat& f)
 {
     return f == ConsoleFormat(16, 0xF800, 0x07E0, 0x001F, 0) || f == ConsoleFormat(32, 0xFF0000, 0xFF00, 0xFF, 0);
@@ -90,7 +97,7 @@ void openConsole(DisplayConsole& console, const char* title, int32_t width, int3
         throw DynamicError("openConsole: unsupported pixel format (" + describe(format) + ")");
     const auto& offscreen = offscreenSelection();
     console.backend_ = offscreen ? openOffscreenBackend(width, height, format, *offscreen)
-                                 : openWindowBackend(title ? title : "", width, height, format);
+                                 : openWindowBackend(title ? title : "", width, height, format, windowFullScreen());
 }
 
 void copyToConsole(ConsoleSurface& surface, DisplayConsole& console, const ConsoleArea& source,
@@ -181,9 +188,10 @@ void useOffscreenConsole(OffscreenOptions options)
     offscreenSelection() = std::move(options);
 }
 
-void useWindowConsole()
+void useWindowConsole(bool fullScreen)
 {
     offscreenSelection().reset();
+    windowFullScreen() = fullScreen;
 }
 
 } // namespace platform

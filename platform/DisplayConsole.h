@@ -157,7 +157,8 @@ struct OffscreenOptions {
 
 // The next consoles to open show nothing and hand each frame to the observer.
 void useOffscreenConsole(OffscreenOptions options);
-// The next consoles to open are real windows (the default).
-void useWindowConsole();
+// The next consoles to open are real windows (the default), in a window or
+// full screen on the current display; F11 and Alt+Enter switch either way.
+void useWindowConsole(bool fullScreen = false);
 
 } // namespace platform

@@ -99,8 +99,10 @@ private:
 
 } // namespace
 
+// A page may go full screen only on the viewer's own gesture: the page's
+// button, F11 or Alt+Enter.
 std::unique_ptr<ConsoleBackend> openWindowBackend(const char* title, int32_t width, int32_t height,
-                                                  const ConsoleFormat& format)
+                                                  const ConsoleFormat& format, bool /*fullScreen*/)
 {
     return std::make_unique<BrowserBackend>(title, width, height, format);
 }

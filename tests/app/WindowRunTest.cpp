@@ -1,5 +1,5 @@
 // The real `ulvane` binary: in a window on a virtual X display, ended by an
-// Escape key press, and without any display at all.
+// Escape key press, started full screen, and without any display at all.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -75,14 +75,14 @@ Image readPpm(const fs::path& path)
     return in ? image : Image{};
 }
 
-// The intro in a window: find it, take a picture of it every second for four
-// seconds (when ImageMagick is there), send Escape, and time the exit (in
-// tenths of a second). In a sanitizer build the intro's leak check is off:
-// SDL loads the X11 and D-Bus libraries at run time and unloads them again,
-// and their own small leaks then show up with unknown stacks that no
-// suppression can match. The unit tests check our code for leaks.
-const char* WindowScript = R"(
-ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$ULVANE" 2>"$WORK/stderr" & pid=$!
+// Script parts. The first starts the intro with $ARGS and waits up to ten
+// seconds for its window ("window=ID", empty when there is none). In a
+// sanitizer build the intro's leak check is off: SDL loads the X11 and
+// D-Bus libraries at run time and unloads them again, and their own small
+// leaks then show up with unknown stacks that no suppression can match. The
+// unit tests check our code for leaks.
+const std::string StartIntro = R"(
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$ULVANE" $ARGS 2>"$WORK/stderr" & pid=$!
 for i in $(seq 100); do
     win=$(xdotool search --name "Ulvane Party Intro" 2>/dev/null | head -n 1)
     [ -n "$win" ] && break
@@ -90,6 +90,18 @@ for i in $(seq 100); do
     sleep 0.1
 done
 echo "window=$win"
+)";
+// The second, after Escape was sent: "exit=STATUS" (or "hung" when the intro
+// was still running after ten seconds) and the tenths of a second it took.
+const std::string AwaitExit = R"(
+for i in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+if kill -0 $pid 2>/dev/null; then kill $pid; echo "exit=hung"; else wait $pid; echo "exit=$?"; fi
+echo "tenths=$i"
+)";
+
+// The intro in a window: take a picture of it every second for four seconds
+// (when ImageMagick is there), send Escape, and time the exit.
+const std::string WindowScript = StartIntro + R"(
 [ -z "$win" ] && { kill $pid 2>/dev/null; exit 0; }
 xdotool getwindowgeometry --shell "$win"
 if command -v import >/dev/null; then
@@ -102,10 +114,26 @@ else
 fi
 xdotool windowfocus --sync "$win"
 xdotool key Escape
-for i in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-if kill -0 $pid 2>/dev/null; then kill $pid; echo "exit=hung"; else wait $pid; echo "exit=$?"; fi
-echo "tenths=$i"
-)";
+)" + AwaitExit;
+
+// The intro started full screen under a window manager (the one that full
+// screen asks), then F11 and Escape: the geometry after each, a picture of
+// the screen, and the exit.
+const std::string FullScreenScript = R"(
+openbox --sm-disable --startup "touch '$WORK/wm-ready'" >/dev/null 2>&1 & wm=$!
+for i in $(seq 100); do [ -e "$WORK/wm-ready" ] && break; sleep 0.1; done
+ARGS=--fullscreen
+)" + StartIntro + R"(
+[ -z "$win" ] && { kill $pid $wm 2>/dev/null; exit 0; }
+sleep 2
+xdotool getwindowgeometry --shell "$win" | sed 's/^/full_/'
+import -window root -depth 8 "ppm:$WORK/screen.ppm" && echo "picture=1"
+xdotool windowfocus --sync "$win"
+xdotool key F11
+sleep 1
+xdotool getwindowgeometry --shell "$win" | sed 's/^/window_/'
+xdotool key Escape
+)" + AwaitExit + "kill $wm\n";
 
 class WindowRunTest : public ::testing::Test {
 protected:
@@ -117,7 +145,29 @@ protected:
     }
     void TearDown() override { fs::remove_all(work_); }
 
+    // Runs `script` (which starts the intro) on a virtual 1280 x 1024 X
+    // display; returns the script's "key=value" lines and keeps the intro's
+    // standard error in stderr_.
+    std::map<std::string, std::string> runOnVirtualDisplay(const std::string& script)
+    {
+        std::ofstream(work_ / "run.sh") << script;
+        // -noreset: by default the server resets whenever its last client
+        // leaves, and a connection made during that reset fails. The
+        // script's xdotool polls connect and leave while the intro connects,
+        // so without it the intro finds no display in about one start out of
+        // twenty.
+        const std::string command = "cd '" + work_.string() + "' && ULVANE='" + fs::absolute(intro()).string() +
+                                    "' WORK='" + work_.string() +
+                                    "' SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s '-screen 0 1280x1024x24 "
+                                    "-noreset' sh run.sh";
+        const auto result = fields(run(command));
+        std::ifstream errors(work_ / "stderr");
+        stderr_.assign(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>());
+        return result;
+    }
+
     fs::path work_;
+    std::string stderr_;
 };
 
 TEST_F(WindowRunTest, ShowsTheIntroAndEndsOnEscape)
@@ -125,17 +175,8 @@ TEST_F(WindowRunTest, ShowsTheIntroAndEndsOnEscape)
     if (!onPath("xvfb-run"))
         GTEST_SKIP() << "xvfb-run is not installed";
     ASSERT_TRUE(onPath("xdotool"));
-    std::ofstream(work_ / "run.sh") << WindowScript;
-    // -noreset: by default the server resets whenever its last client leaves,
-    // and a connection made during that reset fails. The script's xdotool
-    // polls connect and leave while the intro connects, so without it the
-    // intro finds no display in about one start out of twenty.
-    const std::string command = "cd '" + work_.string() + "' && ULVANE='" + fs::absolute(intro()).string() +
-                                "' WORK='" + work_.string() +
-                                "' SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' sh run.sh";
-    const auto result = fields(run(command));
-    std::ifstream errors(work_ / "stderr");
-    const std::string stderrText((std::istreambuf_iterator<char>(errors)), std::istreambuf_iterator<char>());
+    const auto result = runOnVirtualDisplay(WindowScript);
+    const std::string& stderrText = stderr_;
 
     ASSERT_FALSE(result.count("window") == 0 || result.at("window").empty()) << "no window; stderr:\n" << stderrText;
     const int width = std::atoi(result.at("WIDTH").c_str());
@@ -167,6 +208,66 @@ TEST_F(WindowRunTest, ShowsTheIntroAndEndsOnEscape)
             lit = lit || value != 0;
     }
     EXPECT_TRUE(lit) << "the window showed only black for four seconds";
+}
+
+TEST_F(WindowRunTest, FullScreenFillsTheScreenAndF11GoesBackToTheWindow)
+{
+    for (const char* program : {"xvfb-run", "openbox", "import"})
+        if (!onPath(program))
+            GTEST_SKIP() << program << " is not installed";
+    const auto result = runOnVirtualDisplay(FullScreenScript);
+    const std::string& stderrText = stderr_;
+
+    ASSERT_FALSE(result.count("window") == 0 || result.at("window").empty()) << "no window; stderr:\n" << stderrText;
+    EXPECT_EQ(result.at("full_WIDTH") + " x " + result.at("full_HEIGHT"), "1280 x 1024") << "the whole screen";
+    EXPECT_EQ(result.at("window_WIDTH") + " x " + result.at("window_HEIGHT"), "1280 x 960") << "twice the size";
+    EXPECT_EQ(result.at("exit"), "0") << stderrText;
+
+    // 640 x 480 doubled fills the width; the 64 rows left are bars above and below.
+    ASSERT_EQ(result.count("picture"), 1u);
+    const Image screen = readPpm(work_ / "screen.ppm");
+    ASSERT_EQ(screen.width, 1280);
+    ASSERT_EQ(screen.height, 1024);
+    bool barsBlack = true, pictureLit = false;
+    for (int y = 0; y < screen.height; ++y)
+        for (int x = 0; x < screen.width; ++x) {
+            const uint8_t* p = screen.at(x, y);
+            const bool black = p[0] == 0 && p[1] == 0 && p[2] == 0;
+            if (y < 32 || y >= 992)
+                barsBlack = barsBlack && black;
+            else
+                pictureLit = pictureLit || !black;
+        }
+    EXPECT_TRUE(barsBlack);
+    EXPECT_TRUE(pictureLit);
+}
+
+TEST_F(WindowRunTest, TheCommandLineGivesItsTextsAndStatusesWithoutOpeningAWindow)
+{
+    struct Case {
+        const char* args;
+        const char* status;
+        const char* out; // the start of standard output
+        const char* err; // all of standard error
+    };
+    const std::string version = std::string("ulvane ") + ULVANE_VERSION + "\n";
+    const Case cases[] = {
+        {"--version", "0", version.c_str(), ""},
+        {"--help", "0", "Usage: ulvane [--fullscreen | --window]\n", ""},
+        {"--fullscreen --bogus", "2", "",
+         "ulvane: unknown argument '--bogus'; usage: ulvane [--fullscreen | --window | --version | --help]\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const std::string command = "cd '" + work_.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" +
+                                    intro().string() + "' " + c.args + " >out 2>err; echo $?";
+        EXPECT_EQ(run(command), std::string(c.status) + "\n");
+        std::ifstream out(work_ / "out"), err(work_ / "err");
+        const std::string outText((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+        const std::string errText((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(outText.substr(0, std::strlen(c.out)), c.out);
+        EXPECT_EQ(errText, c.err);
+    }
 }
 
 TEST_F(WindowRunTest, WithoutADisplayExitsWithStatusOneAndSaysWhy)

@@ -1,15 +1,22 @@
 // ulvane-assets: writes the intro's whole data set into the folder given on
-// the command line (the build passes the data folder beside the executables).
+// the command line (the build passes the data folder beside the executables),
+// or with --icons the program's icon files.
 #include "tools/assets/AssetRegistry.h"
+#include "tools/assets/icon/Icon.h"
 
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <string>
 
 namespace {
 
 int generate(int argc, char** argv)
 {
+    if (std::string(argv[1]) == "--icons") {
+        Morvu::assets::writeIcons(argv[2]);
+        return 0;
+    }
     const std::filesystem::path dataDir = argv[1];
     std::filesystem::create_directories(dataDir);
     if (argc == 2) {
@@ -29,8 +36,8 @@ int generate(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s DATA_DIR [GENERATOR...]\n", argv[0]);
+    if (argc < 2 || (std::string(argv[1]) == "--icons" && argc != 3)) {
+        std::fprintf(stderr, "usage: %s DATA_DIR [GENERATOR...]\n       %s --icons FOLDER\n", argv[0], argv[0]);
         return 2;
     }
     // A file that cannot be written (or a folder that cannot be made) ends

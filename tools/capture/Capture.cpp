@@ -228,6 +228,10 @@ int runCapture(const CaptureOptions& options, std::ostream& out, std::ostream& e
         out << helpText();
         return ExitDone;
     }
+    if (options.version) {
+        out << "ulvane-capture " << programVersion() << "\n";
+        return ExitDone;
+    }
     if (options.bench)
         return runBench(options, out, err);
     CaptureRun run(options, err, terminal, watch);
@@ -235,7 +239,7 @@ int runCapture(const CaptureOptions& options, std::ostream& out, std::ostream& e
 }
 
 int captureProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool terminal,
-                   const std::filesystem::path& callerFolder)
+                   const std::filesystem::path& callerFolder, const std::string& dataProblem)
 {
     CaptureOptions options;
     try {
@@ -243,6 +247,10 @@ int captureProgram(const std::vector<std::string>& args, std::ostream& out, std:
     } catch (const UsageError& e) {
         err << e.what() << std::endl;
         return ExitUsage;
+    }
+    if (!dataProblem.empty() && !options.help && !options.version) {
+        err << "ulvane-capture: " << dataProblem << std::endl;
+        return ExitError;
     }
     if (!callerFolder.empty())
         resolveOutputPaths(options, callerFolder);

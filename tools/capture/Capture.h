@@ -26,9 +26,11 @@ struct CaptureWatch {
 
 // Parses and runs; `terminal` says whether `err` is a terminal (the progress
 // line is rewritten in place there). Relative output paths are taken from
-// `callerFolder` when one is given.
+// `callerFolder` when one is given. A `dataProblem` says why the working
+// folder is not the data folder: everything but the help and the version
+// then fails with it.
 int captureProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool terminal = false,
-                   const std::filesystem::path& callerFolder = {});
+                   const std::filesystem::path& callerFolder = {}, const std::string& dataProblem = {});
 // Captures (or, with options.bench, measures) as the options say. The
 // working folder must be the data folder.
 int runCapture(const CaptureOptions& options, std::ostream& out, std::ostream& err, bool terminal = false,

@@ -154,13 +154,15 @@ const std::vector<OptionEntry>& optionTable()
          [](CaptureOptions& o, const std::string&) { o.quiet = true; }},
         {"help", "", "print this help",
          [](CaptureOptions& o, const std::string&) { o.help = true; }},
+        {"version", "", "print the version",
+         [](CaptureOptions& o, const std::string&) { o.version = true; }},
     };
     return table;
 }
 
 void checkCombination(const CaptureOptions& o)
 {
-    if (o.help)
+    if (o.help || o.version)
         return;
     if (o.frame.has_value() != !o.frameOut.empty())
         fail("--frame and --out go together");
@@ -266,17 +268,18 @@ std::string helpText()
         "for 3 s, scrolls the longest caption to its end and back, then Escape; the closing page plays\n"
         "out and the capture ends with the intro. Ctrl+C ends a capture cleanly (exit status 130).\n\n"
         "Options:\n";
-    for (const OptionEntry& s : optionTable()) {
-        std::string left = std::string("  --") + s.name + (*s.value ? std::string(" ") + s.value : "");
-        left.resize(std::max<size_t>(left.size() + 2, 24), ' ');
-        std::string help = s.help;
-        for (size_t at = help.find('\n'); at != std::string::npos; at = help.find('\n', at + 1))
-            help.insert(at + 1, std::string(24, ' '));
-        text += left + help + "\n";
-    }
+    text += optionHelpLines(optionSummaries());
     text += "\nExit status: 0 done, 1 an error (a message names the file and the cause), 2 a bad command\n"
             "line, 130 interrupted.\n";
     return text;
+}
+
+std::vector<OptionSummary> optionSummaries()
+{
+    std::vector<OptionSummary> summaries;
+    for (const OptionEntry& s : optionTable())
+        summaries.push_back({s.name, s.value, s.help});
+    return summaries;
 }
 
 std::string formatTime(double ms)

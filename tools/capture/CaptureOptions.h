@@ -1,6 +1,7 @@
 #pragma once
 // The command line of ulvane-capture: long options in GNU style ("--name
 // value" or "--name=value"), checked as a whole before anything runs.
+#include "app/CommandLine.h"
 #include "app/OffscreenIntro.h"
 #include "tools/capture/FrameClock.h"
 
@@ -35,6 +36,7 @@ struct CaptureOptions {
     bool json = false;
     bool quiet = false;
     bool help = false;
+    bool version = false;
 
     // Not on the command line: the encoders asked of libavcodec (tests name
     // missing ones).
@@ -50,6 +52,8 @@ CaptureOptions parseOptions(const std::vector<std::string>& args);
 // made absolute, since the capture runs from the data folder.
 void resolveOutputPaths(CaptureOptions& options, const std::filesystem::path& folder);
 std::string helpText();
+// The option table as the help shows it, for the manual page too.
+std::vector<OptionSummary> optionSummaries();
 
 // "1500" (milliseconds) or "m:ss.mmm" ("1:02.5" is 62500); throws UsageError.
 int64_t parseTime(const std::string& text);

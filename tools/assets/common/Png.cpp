@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <vector>
 
 namespace Morvu::assets {
@@ -44,6 +45,36 @@ void pixelRgb(const Bitmap& b, size_t i, uint8_t* rgb)
     }
 }
 
+// Writes a PNG of 8-bit channels, row by row from `fillRow`; false when the
+// file cannot be written.
+template <class FillRow>
+bool writeRows(const std::filesystem::path& path, uint32_t width, uint32_t height, int colourType, size_t channels,
+               FillRow fillRow)
+{
+    FILE* file = std::fopen(path.string().c_str(), "wb");
+    if (!file)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, width, height, 8, colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<uint8_t> row(size_t(width) * channels);
+    for (uint32_t y = 0; y < height; ++y) {
+        fillRow(y, row.data());
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0;
+}
+
 } // namespace
 
 void writePng(const Bitmap& bitmap, const std::filesystem::path& path)
@@ -54,29 +85,24 @@ void writePng(const Bitmap& bitmap, const std::filesystem::path& path)
     default:
         return;
     }
-    FILE* file = std::fopen(path.string().c_str(), "wb");
-    if (!file)
-        return;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, bitmap.width, bitmap.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<uint8_t> row(size_t(bitmap.width) * 3);
-    for (uint32_t y = 0; y < bitmap.height; ++y) {
+    writeRows(path, bitmap.width, bitmap.height, PNG_COLOR_TYPE_RGB, 3, [&](uint32_t y, uint8_t* row) {
         for (uint32_t x = 0; x < bitmap.width; ++x)
             pixelRgb(bitmap, size_t(y) * bitmap.width + x, &row[size_t(x) * 3]);
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
+    });
+}
+
+void writeRgbaPng(const Image& image, const Mask& alpha, const std::filesystem::path& path)
+{
+    const bool written = writeRows(path, uint32_t(image.width), uint32_t(image.height), PNG_COLOR_TYPE_RGBA, 4,
+                                   [&](uint32_t y, uint8_t* row) {
+                                       for (int x = 0; x < image.width; ++x, row += 4) {
+                                           const Rgb& c = image.at(x, int(y));
+                                           row[0] = toByte(c.r), row[1] = toByte(c.g), row[2] = toByte(c.b);
+                                           row[3] = toByte(alpha.at(x, int(y)));
+                                       }
+                                   });
+    if (!written)
+        throw std::runtime_error("cannot write " + path.string());
 }
 
 void preview(const Bitmap& bitmap, const std::string& name)

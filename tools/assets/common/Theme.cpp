@@ -37,15 +37,20 @@ Mask shape(int size, Distance distance)
     return out;
 }
 
+float arcDistance(float x, float y, const EmblemArc& arc, float turn)
+{
+    return arcDistance(x, y, arc.radius, arc.thickness, turn + arc.gapAt, arc.gap);
+}
+
 float outerArcs(float x, float y, float turn)
 {
-    const float a = arcDistance(x, y, 0.90f, 0.10f, turn + 0.6f, 0.9f);
-    const float c = arcDistance(x, y, 0.38f, 0.10f, turn - 2.2f, 1.3f);
-    const float dot = std::sqrt(x * x + y * y) - 0.13f;
+    const float a = arcDistance(x, y, EmblemOuter, turn);
+    const float c = arcDistance(x, y, EmblemInner, turn);
+    const float dot = std::sqrt(x * x + y * y) - EmblemDotRadius;
     return std::min({a, c, dot});
 }
 
-float middleArc(float x, float y, float turn) { return arcDistance(x, y, 0.64f, 0.10f, turn + 2.6f, 1.1f); }
+float middleArc(float x, float y, float turn) { return arcDistance(x, y, EmblemMiddle, turn); }
 
 } // namespace
 
@@ -57,6 +62,19 @@ Mask emblem(int size, float turn)
 Mask emblemAccent(int size, float turn)
 {
     return shape(size, [turn](float x, float y) { return middleArc(x, y, turn); });
+}
+
+Mask smallEmblem(int size, float turn, float stroke, bool accentOnly)
+{
+    const auto arc = [turn, stroke](float x, float y, const EmblemArc& a) {
+        return arcDistance(x, y, a.radius, stroke, turn + a.gapAt, a.gap);
+    };
+    if (accentOnly)
+        return shape(size, [&](float x, float y) { return arc(x, y, EmblemMiddle); });
+    return shape(size, [&](float x, float y) {
+        const float dot = std::sqrt(x * x + y * y) - std::max(EmblemDotRadius, stroke);
+        return std::min({arc(x, y, EmblemOuter), arc(x, y, EmblemMiddle), dot});
+    });
 }
 
 } // namespace Morvu::assets::theme

@@ -42,11 +42,11 @@ void paintDots(Image& img)
 void paintEmblem(Image& img)
 {
     const int size = 210, ox = 320 - size / 2, oy = 72;
-    const Mask full = theme::emblem(size, 0.35f);
+    const Mask full = theme::emblem(size, theme::EmblemTurn);
     const Mask glow = blurred(padded(full, 24), 18);
     img.paint(glow, ox - 24, oy - 24, theme::Teal, 0.55f);
     img.paint(full, ox, oy, theme::Ice);
-    img.paint(theme::emblemAccent(size, 0.35f), ox, oy, theme::Amber);
+    img.paint(theme::emblemAccent(size, theme::EmblemTurn), ox, oy, theme::Amber);
 }
 
 void paintTitle(Image& img)
@@ -96,7 +96,7 @@ void finishBands(Image& img)
     const Typeface caption(Sans, 13);
     const TextLine motto = caption.line("garaje   /   sceners   /   ordenatas", 1);
     img.paint(motto.mask, 320 - motto.mask.width / 2, H - 15 - motto.baseline, theme::Mist);
-    const Mask mark = theme::emblem(16, 0.35f);
+    const Mask mark = theme::emblem(16, theme::EmblemTurn);
     img.paint(mark, 28, H - 28, theme::Amber);
     img.paint(mark, W - 28 - 16, H - 28, theme::Amber);
 }

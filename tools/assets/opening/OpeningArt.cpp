@@ -33,7 +33,7 @@ IndexedImage paintBand(bool darkTop)
 IndexedImage paintLogo()
 {
     Mask ink(LogoWidth, LogoHeight);
-    ink.add(theme::emblem(26, 0.35f), 1, 1);
+    ink.add(theme::emblem(26, theme::EmblemTurn), 1, 1);
     const Typeface face(SansBold, 15);
     const TextLine text = face.line("ULVANE PARTY", 2);
     // Capitals centred on the emblem: baseline about half a cap height below row 14.

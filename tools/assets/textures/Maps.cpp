@@ -135,7 +135,7 @@ void paintSignFace(Bitmap& out)
     img.paint(title.mask, tx, baseline - title.baseline, theme::Slate);
     img.paint(party.mask, (W - party.mask.width) / 2, 57 - party.baseline, theme::Ember);
     // Small amber marks either side of the title.
-    const Mask mark = theme::emblem(18, 0.35f);
+    const Mask mark = theme::emblem(18, theme::EmblemTurn);
     img.paint(mark, 14, 23, theme::Amber);
     img.paint(mark, W - 14 - 18, 23, theme::Amber);
     toBitmap(img, out);
@@ -176,8 +176,8 @@ void paintCrate(Bitmap& out)
     for (int i = 0; i < 256; ++i)
         img.palette[i] = i <= 200 ? mix(theme::Night, theme::Ice, float(i) / 200.0f)
                                   : mix(theme::Ember, theme::Amber, float(i - 201) / 54.0f);
-    const Mask mark = theme::emblem(76, 0.35f);
-    const Mask accent = theme::emblemAccent(76, 0.35f);
+    const Mask mark = theme::emblem(76, theme::EmblemTurn);
+    const Mask accent = theme::emblemAccent(76, theme::EmblemTurn);
     for (int y = 0; y < S; ++y)
         for (int x = 0; x < S; ++x) {
             const int edge = std::min({x, y, S - 1 - x, S - 1 - y});
