@@ -239,7 +239,7 @@ int captureProgram(const std::vector<std::string>& args, std::ostream& out, std:
 {
     CaptureOptions options;
     try {
-        options = parseOptions(args);
+        options = parseOptions(args, callerFolder);
     } catch (const UsageError& e) {
         err << e.what() << std::endl;
         return ExitUsage;
