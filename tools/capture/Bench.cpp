@@ -2,6 +2,7 @@
 
 #include "app/FrameProfile.h"
 #include "tools/capture/Capture.h"
+#include "tools/capture/CaptureError.h"
 #include "tools/capture/ClockedIntro.h"
 #include "tools/capture/Interrupt.h"
 
@@ -108,6 +109,9 @@ int runBench(const CaptureOptions& options, std::ostream& out, std::ostream& err
     try {
         intro.run();
     } catch (const platform::DynamicError& e) {
+        err << "ulvane-capture: " << e.what() << std::endl;
+        return ExitError;
+    } catch (const CaptureError& e) {
         err << "ulvane-capture: " << e.what() << std::endl;
         return ExitError;
     }
