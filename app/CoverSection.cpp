@@ -38,9 +38,13 @@ void IntroTimeline::playCover()
 void IntroTimeline::startMusic()
 {
     const SoundCalls& sound = app_.sound();
-    music_.handle = sound.musicLoad(0, "mx_ul00.it", 0, 0, 1);
-    if (music_.handle == 0)
-        fatalError(ErrorModule::None, ErrorCode::Custom, "Can't load music");
+    {
+        static constexpr const char* MusicFile = "mx_ul00.it";
+        const ReadingFile reading(MusicFile);
+        music_.handle = sound.musicLoad(0, MusicFile, 0, 0, 1);
+        if (music_.handle == 0)
+            fatalError(ErrorModule::None, ErrorCode::Custom, "Can't load music");
+    }
     // From here on the intro's times count from the start of the music.
     app_.timer.reset();
     app_.reach(IntroStage::MusicStarted);

@@ -93,6 +93,7 @@ Outcome decodeRows(jpeg_decompress_struct& jpeg, PhotoErrors& errors, Bitmap& bi
 
 void decodePhoto(const char* fileName, Bitmap& bitmap)
 {
+    const ReadingFile reading(fileName);
     std::FILE* file = std::fopen(fileName, "rb");
     if (!file)
         fatalError(ErrorModule::None, ErrorCode::FileNotOpened, fileName);

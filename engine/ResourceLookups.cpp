@@ -13,14 +13,16 @@ namespace Morvu {
 
 namespace {
 
-FoundFile findOrFail(const FileManager& files, const char* name, const char* extension)
-{
-    const std::array<const char*, 1> accepted{extension};
-    FoundFile found;
-    if (!files.find(name, accepted, found))
-        fatalError(ErrorModule::FileManager, ErrorCode::Custom, "File not supported");
-    return found;
-}
+// The first file of the kind, named as the file being read while its
+// reader runs.
+struct Found {
+    Found(const FileManager& files, const char* name, const char* extension)
+        : file(files.findOrFail(name, std::array<const char*, 1>{extension})), reading(file.path)
+    {
+    }
+    FoundFile file;
+    ReadingFile reading;
+};
 
 PictureLoader picturesOf(const FileManager& files)
 {
@@ -31,23 +33,23 @@ PictureLoader picturesOf(const FileManager& files)
 
 void loadScene(const FileManager& files, const char* name, Scene& scene)
 {
-    FoundFile found = findOrFail(files, name, ".TSC");
-    readScene(found.path.c_str(), scene, picturesOf(files));
+    const Found found(files, name, ".TSC");
+    readScene(found.file.path.c_str(), scene, picturesOf(files));
 }
 
 void loadCurve(const FileManager& files, const char* name, Curve& curve)
 {
-    FoundFile found = findOrFail(files, name, ".TCV");
-    readCurve(found.path.c_str(), curve);
-    curve.setName(found.baseName.c_str());
+    const Found found(files, name, ".TCV");
+    readCurve(found.file.path.c_str(), curve);
+    curve.setName(found.file.baseName.c_str());
 }
 
 // Unlike a silent return, which would leave a font without glyphs or sheet,
 // a missing description is reported like the other kinds.
 void loadFont(const FileManager& files, const char* name, Font& font)
 {
-    FoundFile found = findOrFail(files, name, ".TFT");
-    readFont(found.path.c_str(), font, picturesOf(files));
+    const Found found(files, name, ".TFT");
+    readFont(found.file.path.c_str(), font, picturesOf(files));
 }
 
 } // namespace Morvu

@@ -3,12 +3,15 @@
 #include "platform/MessageBox.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace Morvu {
 namespace {
 
 FatalErrorHandler g_handler = nullptr;
+ReadingFile* g_reading = nullptr; // the innermost scope
 
 const char* modulePrefix(int32_t module)
 {
@@ -81,12 +84,39 @@ void Exception::compose()
 void Exception::show()
 {
     compose();
-    platform::showErrorMessageBox("Exception", message);
+    // The box shows the message alone; standard error also gets the file.
+    const std::string note = readingNote(*this);
+    platform::showErrorMessageBox("Exception", message, note.empty() ? nullptr : note.c_str() + 1);
 }
 
-void setFatalErrorHandler(FatalErrorHandler handler)
+FatalErrorHandler setFatalErrorHandler(FatalErrorHandler handler)
 {
+    const FatalErrorHandler previous = g_handler;
     g_handler = handler;
+    return previous;
+}
+
+ReadingFile::ReadingFile(std::string what) : what_(std::move(what)), outer_(g_reading)
+{
+    g_reading = this;
+}
+
+ReadingFile::~ReadingFile()
+{
+    g_reading = outer_;
+}
+
+const char* ReadingFile::current()
+{
+    return g_reading ? g_reading->what_.c_str() : nullptr;
+}
+
+std::string readingNote(const Exception& composed)
+{
+    const char* what = ReadingFile::current();
+    if (!what || std::strstr(composed.message, what))
+        return {};
+    return std::string(" (") + what + ")";
 }
 
 void fatalError(Exception e)
@@ -98,7 +128,7 @@ void fatalError(Exception e)
     e.show();
     // A failure is never reported as success: the process ends with status 1,
     // through the normal exit so that exit handlers and static destructors run.
-    std::exit(1);
+    std::exit(platform::ErrorExitStatus);
 }
 
 void fatalError(ErrorModule module, ErrorCode code, const char* text)

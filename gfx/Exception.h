@@ -3,6 +3,7 @@
 // record and hands it to fatalError, which composes one line of message,
 // shows it and ends the process with exit status 1.
 #include <cstdint>
+#include <string>
 
 namespace Morvu {
 
@@ -63,6 +64,8 @@ public:
 };
 
 // Shows the error and ends the process with exit status 1. Never returns.
+// The message stays as composed; the file being read when it struck (see
+// ReadingFile) follows it on standard error, as a second line.
 [[noreturn]] void fatalError(Exception e);
 
 // Convenience for the common call sites.
@@ -72,6 +75,30 @@ public:
 // composed message and go on; the program itself never installs one. The
 // handler receives the record after composition and must not return.
 using FatalErrorHandler = void (*)(const Exception& composed);
-void setFatalErrorHandler(FatalErrorHandler handler);
+// Returns the handler it replaces.
+FatalErrorHandler setFatalErrorHandler(FatalErrorHandler handler);
+
+// Names what the program is reading while it lives: a data file, or a
+// lookup that found no file of its kind ("Expo: no .TFT file"). Scopes nest;
+// the innermost one is the file being read. A fatal error names it beside
+// the message, which the system words without it.
+class ReadingFile {
+public:
+    explicit ReadingFile(std::string what);
+    ~ReadingFile();
+    ReadingFile(const ReadingFile&) = delete;
+    ReadingFile& operator=(const ReadingFile&) = delete;
+
+    // The innermost scope's text; null outside every scope.
+    static const char* current();
+
+private:
+    std::string what_;
+    ReadingFile* outer_;
+};
+
+// " (FILE)" naming the file being read, to follow a composed message; empty
+// outside every ReadingFile scope and when the message names it already.
+std::string readingNote(const Exception& composed);
 
 } // namespace Morvu

@@ -66,11 +66,23 @@ bool FileManager::find(const char* request, std::span<const char* const> accepte
     return false;
 }
 
+FoundFile FileManager::findOrFail(const char* request, std::span<const char* const> acceptedExtensions) const
+{
+    FoundFile found;
+    if (find(request, acceptedExtensions, found))
+        return found;
+    const SplitName wanted = split(request ? request : "");
+    std::string lookup = wanted.directory + wanted.baseName + ": no ";
+    for (size_t i = 0; i < acceptedExtensions.size(); ++i)
+        lookup += std::string(i == 0 ? "" : i + 1 < acceptedExtensions.size() ? ", " : " or ") + acceptedExtensions[i];
+    const ReadingFile reading(lookup + " file");
+    fatalError(ErrorModule::FileManager, ErrorCode::Custom, "File not supported");
+}
+
 void FileManager::loadPicture(const char* name, Bitmap& target) const
 {
-    FoundFile file;
-    if (!find(name, PictureExtensions, file))
-        fatalError(ErrorModule::FileManager, ErrorCode::Custom, "File not supported");
+    const FoundFile file = findOrFail(name, PictureExtensions);
+    const ReadingFile reading(file.path);
     FileStream stream(file.path.c_str(), Read | Binary);
     if (file.extension == ".BMP")
         BMP::load(stream, target);

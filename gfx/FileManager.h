@@ -31,6 +31,10 @@ public:
     // case, with the dot); otherwise fills `found` with the first accepted
     // match in name order.
     bool find(const char* request, std::span<const char* const> acceptedExtensions, FoundFile& found) const;
+    // The same, where files that are not of the kind end in the fatal "File
+    // not supported", naming the request and the extensions it accepts
+    // beside it ("Expo: no .TFT file").
+    FoundFile findOrFail(const char* request, std::span<const char* const> acceptedExtensions) const;
 };
 
 } // namespace Morvu

@@ -2,6 +2,7 @@
 
 #include "platform/SoundDevice.h"
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -99,8 +100,16 @@ uint32_t BASS_MusicLoad(int32_t memory, const void* file, uint32_t offset, uint3
     } else {
         bytes = readModuleFile(static_cast<const char*>(file), offset, length);
     }
-    SoundDeviceAccess access(*s.device);
-    return access.mixer().load(bytes);
+    std::vector<std::string> warnings;
+    uint32_t handle;
+    {
+        SoundDeviceAccess access(*s.device);
+        handle = access.mixer().load(bytes, &warnings);
+    }
+    // Like a damaged photo's, one line each on standard error, naming the file.
+    for (const std::string& warning : warnings)
+        std::fprintf(stderr, "%s: %s\n", memory ? "music in memory" : static_cast<const char*>(file), warning.c_str());
+    return handle;
 }
 
 int32_t BASS_MusicPlayEx(uint32_t handle, uint32_t position, int32_t flags, int32_t reset)

@@ -158,7 +158,7 @@ void closeConsole(DisplayConsole& console)
 void reportError(const DynamicError& error)
 {
     showErrorMessageBox("Error", error.message());
-    std::exit(1);
+    std::exit(ErrorExitStatus);
 }
 
 // --- ConsoleBackend: the key queue -------------------------------------------------

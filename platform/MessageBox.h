@@ -5,13 +5,17 @@
 
 namespace platform {
 
+// The exit status of a program that reported an error.
+inline constexpr int ErrorExitStatus = 1;
+
 using MessageBoxPresenter = void (*)(const char* title, const char* text);
 
 // Installs (or, with nullptr, removes) the presenter of the display layer.
 void setMessageBoxPresenter(MessageBoxPresenter presenter);
 
-// Writes "title: text" to standard error, then shows the box when a presenter
-// is installed; returns when the user has closed it.
-void showErrorMessageBox(const char* title, const char* text);
+// Writes "title: text" to standard error, and `detail` on a line of its own
+// when given, then shows the box (without the detail) when a presenter is
+// installed; returns when the user has closed it.
+void showErrorMessageBox(const char* title, const char* text, const char* detail = nullptr);
 
 } // namespace platform

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace platform {
 
@@ -51,6 +52,49 @@ private:
 namespace {
 constexpr size_t ChunkFrames = 1024;
 
+extern "C" void collectLogLine(const char* message, void* lines)
+{
+    static_cast<std::vector<std::string>*>(lines)->push_back(message);
+}
+
+// The bytes an IT module's tables account for: the song header with its
+// order list and offset tables, each instrument and sample header, each
+// pattern's packed data, each uncompressed sample's data and the song
+// message. 0 for anything else.
+uint64_t itBytesNeeded(const std::vector<uint8_t>& b)
+{
+    // Fields past the end read as 0 (an absent part).
+    auto u8 = [&](uint64_t at) -> uint32_t { return at < b.size() ? b[size_t(at)] : 0; };
+    auto u16 = [&](uint64_t at) { return u8(at) | u8(at + 1) << 8; };
+    auto u32 = [&](uint64_t at) { return u16(at) | u16(at + 2) << 16; };
+    constexpr uint64_t HeaderBytes = 0xC0, InstrumentBytes = 554, SampleBytes = 0x50, PatternHeaderBytes = 8;
+    if (b.size() < 4 || std::memcmp(b.data(), "IMPM", 4) != 0)
+        return 0;
+    const uint64_t instruments = u16(0x22), samples = u16(0x24), patterns = u16(0x26);
+    const uint64_t tables = HeaderBytes + u16(0x20); // after the order list
+    uint64_t need = tables + 4 * (instruments + samples + patterns);
+    if (u16(0x2E) & 1) // a song message
+        need = std::max<uint64_t>(need, uint64_t(u32(0x38)) + u16(0x36));
+    for (uint64_t i = 0; i < instruments; ++i)
+        if (const uint64_t at = u32(tables + 4 * i))
+            need = std::max(need, at + InstrumentBytes);
+    for (uint64_t i = 0; i < samples; ++i) {
+        const uint64_t at = u32(tables + 4 * (instruments + i));
+        if (at == 0)
+            continue;
+        need = std::max(need, at + SampleBytes);
+        const uint32_t flags = u8(at + 0x12); // 1 data, 2 16-bit, 4 stereo, 8 compressed
+        if ((flags & 1) && !(flags & 8)) {
+            const uint64_t frameBytes = (flags & 2 ? 2 : 1) * (flags & 4 ? 2 : 1);
+            need = std::max(need, u32(at + 0x48) + uint64_t(u32(at + 0x30)) * frameBytes);
+        }
+    }
+    for (uint64_t i = 0; i < patterns; ++i)
+        if (const uint64_t at = u32(tables + 4 * (instruments + samples + i)))
+            need = std::max(need, at + PatternHeaderBytes + u16(at));
+    return need;
+}
+
 int16_t toSample(float value)
 {
     const float scaled = std::clamp(value, -1.0f, 1.0f) * 32767.0f;
@@ -65,13 +109,24 @@ SoundMixer::SoundMixer(int32_t frequency)
 
 SoundMixer::~SoundMixer() = default;
 
-uint32_t SoundMixer::load(const std::vector<uint8_t>& bytes)
+uint32_t SoundMixer::load(const std::vector<uint8_t>& bytes, std::vector<std::string>* warnings)
 {
     if (bytes.empty())
         return 0;
-    openmpt_module* module = openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent,
-                                                                nullptr, openmpt_error_func_ignore, nullptr, nullptr,
+    std::vector<std::string> log;
+    openmpt_module* module = openmpt_module_create_from_memory2(bytes.data(), bytes.size(), collectLogLine, &log,
+                                                                openmpt_error_func_ignore, nullptr, nullptr,
                                                                 nullptr, nullptr);
+    if (module) // the log outlives the loading only as the lines taken here
+        openmpt_module_set_log_func(module, openmpt_log_func_silent, nullptr);
+    if (warnings) {
+        *warnings = std::move(log);
+        const uint64_t need = module ? itBytesNeeded(bytes) : 0;
+        if (need > bytes.size())
+            warnings->push_back("the file ends after " + std::to_string(bytes.size()) + " of the " +
+                                std::to_string(need) + " bytes its samples and patterns take: what is missing "
+                                "plays as silence");
+    }
     if (!module)
         return 0;
     const uint32_t handle = nextHandle_;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -20,8 +21,11 @@ public:
 
     int32_t frequency() const { return frequency_; }
 
-    // 0 when the bytes are not a module.
-    uint32_t load(const std::vector<uint8_t>& bytes);
+    // 0 when the bytes are not a module. `warnings`, when given, receives
+    // what the module library reported while loading, and a line when the
+    // module's own tables ask for more bytes than it has (a file cut short
+    // loads, and what is missing plays as silence).
+    uint32_t load(const std::vector<uint8_t>& bytes, std::vector<std::string>* warnings = nullptr);
     bool play(uint32_t handle, uint32_t order, bool loop, bool reset);
     bool stop(uint32_t handle);
     bool free(uint32_t handle);

@@ -177,7 +177,7 @@ TEST_F(IntroRunTest, OpeningStaysInItsLetterboxWhoseEdgesDarkenAndEndsOnAnyKey)
 // The music times the checks look at; the clock lands on each of them.
 const std::vector<int64_t> Checkpoints = {
     16499, 16500, 21618, 21619, 22619, 32300, 32301, 35000, 39299, 39300, 39301, 40300,
-    42871, 42872, 45000, 55981, 63500, 64599, 64600};
+    42871, 42872, 43561, 45000, 55980, 55981, 63500, 64599, 64600};
 
 // The gallery's key script (the gallery starts at 64600 of the music).
 // The gallery runs in 10 ms steps, one key a frame at the most. Down and Up
@@ -188,9 +188,10 @@ constexpr int64_t ScrollDown = 65000; // held until 65300
 constexpr int64_t ScrollUp = 65600;   // held until 65900
 constexpr int64_t HideCaption = 66200;
 constexpr int64_t ShowCaption = 66300;
-constexpr int64_t ToLastPhoto = 66400; // 25 Rights, 10 ms apart
-constexpr int64_t RightAtLast = 66700;
-constexpr int64_t LeaveGallery = 66800;
+constexpr int64_t TapDown = 66400;     // one press, no repeat: full speed, then the brake
+constexpr int64_t ToLastPhoto = 66800; // 25 Rights, 10 ms apart
+constexpr int64_t RightAtLast = 67100;
+constexpr int64_t LeaveGallery = 67200;
 
 struct GalleryState {
     int32_t index, shown;
@@ -212,6 +213,7 @@ protected:
         }
         keys.push_back(atMusic(HideCaption, Space));
         keys.push_back(atMusic(ShowCaption, Space));
+        keys.push_back(atMusic(TapDown, Down));
         for (int i = 0; i < 25; ++i)
             keys.push_back(atMusic(ToLastPhoto + 10 * i, Right));
         keys.push_back(atMusic(RightAtLast, Right));
@@ -334,6 +336,11 @@ TEST_F(WholeRunTest, MainSectionFlashesFadesAndShowsItsPanelsOnSchedule)
     EXPECT_FALSE(at(42872).uniform(315, 176, 150, 15, White));
     EXPECT_TRUE(at(42871).uniform(484, 66, 120, 150, White)) << "no portrait on the boundary";
     EXPECT_FALSE(at(42872).uniform(484, 66, 120, 150, White)) << "the portrait stands on y 216 around x 544";
+    // The windows are 690 ms long: the first closes at 43561, and the
+    // nineteenth at 55981, just where the second pass begins.
+    EXPECT_TRUE(at(43561).uniform(484, 66, 120, 150, White)) << "no portrait at the first window's end";
+    EXPECT_FALSE(at(55980).uniform(484, 66, 120, 150, White)) << "the first pass's last portrait is still up";
+    EXPECT_TRUE(at(55981).uniform(484, 66, 120, 150, White)) << "the first pass is over when the second begins";
 }
 
 TEST_F(WholeRunTest, EveryAttendeeOnceThenTenOfThemTwice)
@@ -377,6 +384,15 @@ TEST_F(WholeRunTest, GalleryPagesScrollsAndHidesTheCaptionByKey)
     EXPECT_EQ(at(HideCaption + 50).differences(photo4, 0, 0, 640, 480), 0);
     EXPECT_TRUE(gallery_.at(ShowCaption + 50).showText);
     EXPECT_EQ(at(ShowCaption + 50).differences(at(HideCaption - 10), 0, 0, 640, 480), 0);
+
+    // One Down without repeats: a step of 1/240 a frame while the press is
+    // at most 200 ms old, then each frame's step is 1/2400 smaller until the
+    // caption stands: 22 whole steps and 0.9 + 0.8 + ... + 0.1 of one.
+    const float tapFrom = gallery_.at(TapDown - 10).scrollY;
+    EXPECT_NEAR(gallery_.at(TapDown + 50).scrollY - tapFrom, -6.0f / 240, 1e-5f) << "full speed";
+    EXPECT_NEAR(gallery_.at(TapDown + 250).scrollY - tapFrom, -25.0f / 240, 1e-5f) << "braking";
+    EXPECT_NEAR(gallery_.at(TapDown + 350).scrollY - tapFrom, -26.5f / 240, 1e-5f) << "stopped";
+    EXPECT_EQ(gallery_.at(TapDown + 350).scrollSpeed, 0.0f);
 
     EXPECT_EQ(gallery_.at(ToLastPhoto + 240).index, 29);
     EXPECT_EQ(gallery_.at(RightAtLast).index, 29) << "Right at the last photo changes nothing";

@@ -1,5 +1,8 @@
 // The real `ulvane` binary: in a window on a virtual X display, ended by an
-// Escape key press, started full screen, and without any display at all.
+// Escape key press, started full screen, with an error box up, and without
+// any display at all.
+#include "tests/support/DamagedData.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -267,6 +270,62 @@ TEST_F(WindowRunTest, TheCommandLineGivesItsTextsAndStatusesWithoutOpeningAWindo
         const std::string errText((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
         EXPECT_EQ(outText.substr(0, std::strlen(c.out)), c.out);
         EXPECT_EQ(errText, c.err);
+    }
+}
+
+// Damaged data in a window: the error box stays up, and a SIGTERM or
+// SIGINT ends the program at once with the error's status, box and all. The
+// box has no window class, which `xdotool search --name` needs: it is found
+// by the names of all windows.
+const char* ErrorBoxScript = R"sh(
+box_up() {
+    for w in $(xdotool search --class '' 2>/dev/null); do
+        [ "$(xdotool getwindowname "$w" 2>/dev/null)" = Exception ] && return 0
+    done
+    return 1
+}
+for signal in TERM INT; do
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$ULVANE" 2>"$WORK/stderr-$signal" & pid=$!
+    for i in $(seq 100); do
+        box_up && break
+        kill -0 $pid 2>/dev/null || break
+        sleep 0.1
+    done
+    box_up || { echo "box_$signal=none"; kill -KILL $pid 2>/dev/null; continue; }
+    sleep 0.5
+    kill -0 $pid 2>/dev/null && echo "waited_$signal=yes"
+    kill -$signal $pid
+    for i in $(seq 20); do kill -0 $pid 2>/dev/null || break; sleep 0.05; done
+    if kill -0 $pid 2>/dev/null; then kill -KILL $pid; echo "exit_$signal=hung"; else wait $pid; echo "exit_$signal=$?"; fi
+    sleep 0.3
+    box_up && echo "box_$signal=left" || echo "box_$signal=gone"
+done
+)sh";
+
+TEST_F(WindowRunTest, SigtermOrSigintEndsTheProgramWhileItsErrorBoxIsUp)
+{
+    if (!onPath("xvfb-run"))
+        GTEST_SKIP() << "xvfb-run is not installed";
+    ASSERT_TRUE(onPath("xdotool"));
+    // The opening's first picture is cut short: the error comes at once.
+    const Morvu::test::DamagedData data("ulvane-window-damaged", {"morvu/trama1.PCX", Morvu::test::Damage::CutTo, 300});
+    const fs::path copy = data.bin() / "ulvane";
+    fs::copy_file(intro(), copy);
+    std::ofstream(work_ / "box.sh") << ErrorBoxScript;
+    const std::string command = "cd '" + work_.string() + "' && ULVANE='" + copy.string() + "' WORK='" +
+                                work_.string() +
+                                "' SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' sh "
+                                "box.sh";
+    const auto result = fields(run(command));
+    for (const char* signal : {"TERM", "INT"}) {
+        SCOPED_TRACE(signal);
+        std::ifstream errors(work_ / ("stderr-" + std::string(signal)));
+        const std::string stderrText((std::istreambuf_iterator<char>(errors)), std::istreambuf_iterator<char>());
+        const std::string key = signal;
+        ASSERT_EQ(result.count("waited_" + key), 1u) << "the box was not up; stderr:\n" << stderrText;
+        EXPECT_EQ(result.at("exit_" + key), "1") << "ended within a second with the error's status";
+        EXPECT_EQ(result.at("box_" + key), "gone");
+        EXPECT_EQ(stderrText, "Exception: PCX: Unable to read from: PCX::load8()\n(morvu/trama1.PCX)\n");
     }
 }
 

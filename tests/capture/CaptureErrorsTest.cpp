@@ -38,13 +38,14 @@ TEST(CaptureErrorsTest, UnwritableFilesAndFoldersAndAFullDisk)
 {
     TempFolder folder;
     std::ofstream(folder / "plain") << "a file, not a folder";
+    fs::create_symlink("/dev/full", folder / "full.png"); // --out takes only PNG names
     struct Case {
         std::vector<std::string> args;
         std::string file, cause;
     };
     const std::vector<Case> cases = {
         {{"--wav", "/dev/full", "--end", "2000"}, "/dev/full", "No space left on device"},
-        {{"--frame", "0", "--out", "/dev/full"}, "/dev/full", "No space left on device"},
+        {{"--frame", "0", "--out", folder / "full.png"}, folder / "full.png", "No space left on device"},
         {{"--frames", folder / "plain/frames", "--end", "2000"}, folder / "plain/frames", "cannot create the folder"},
         {{"--video", folder / "missing/a.mp4", "--end", "2000"}, folder / "missing/a.mp4", "No such file or directory"},
         {{"--wav", folder / "missing/a.wav", "--end", "2000"}, folder / "missing/a.wav", "No such file or directory"},

@@ -30,9 +30,9 @@ int64_t RunResult::musicStartFrame() const
     return at == std::string::npos ? -1 : std::stoll(err.substr(at + marker.size()));
 }
 
-RunResult runOptions(const CaptureOptions& options, const CaptureWatch& watch)
+RunResult runOptions(const CaptureOptions& options, const CaptureWatch& watch, const fs::path& data)
 {
-    InDataFolder folder;
+    Morvu::test::InFolder folder(data.empty() ? Morvu::test::dataFolder() : data);
     std::ostringstream out, err;
     RunResult result;
     result.status = runCapture(options, out, err, false, watch);
@@ -41,7 +41,7 @@ RunResult runOptions(const CaptureOptions& options, const CaptureWatch& watch)
     return result;
 }
 
-RunResult runProgram(const std::vector<std::string>& args, const CaptureWatch& watch)
+RunResult runProgram(const std::vector<std::string>& args, const CaptureWatch& watch, const fs::path& data)
 {
     CaptureOptions options;
     try {
@@ -49,7 +49,7 @@ RunResult runProgram(const std::vector<std::string>& args, const CaptureWatch& w
     } catch (const UsageError& e) {
         return RunResult{ExitUsage, "", std::string(e.what()) + "\n"};
     }
-    return runOptions(options, watch);
+    return runOptions(options, watch, data);
 }
 
 bool PngPicture::uniform(uint8_t r, uint8_t g, uint8_t b) const

@@ -40,10 +40,12 @@ struct RunResult {
     int64_t musicStartFrame() const;
 };
 
-// ulvane-capture with these arguments, in process, from the data folder.
-RunResult runProgram(const std::vector<std::string>& args, const CaptureWatch& watch = {});
+// ulvane-capture with these arguments, in process, from the data folder
+// (or from `data`, a damaged copy, say).
+RunResult runProgram(const std::vector<std::string>& args, const CaptureWatch& watch = {},
+                     const fs::path& data = {});
 // The same with options already parsed (and perhaps changed).
-RunResult runOptions(const CaptureOptions& options, const CaptureWatch& watch = {});
+RunResult runOptions(const CaptureOptions& options, const CaptureWatch& watch = {}, const fs::path& data = {});
 
 struct PngPicture {
     int32_t width = 0, height = 0;

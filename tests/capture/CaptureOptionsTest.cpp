@@ -1,12 +1,15 @@
 // The command line and the capture's clock: what parses into what, the
 // mistakes that end with status 2, and frame times that never drift.
 #include "platform/Keys.h"
+#include "tests/support/ScratchFiles.h"
 #include "tools/capture/Capture.h"
 #include "tools/capture/CaptureOptions.h"
 #include "tools/capture/FrameClock.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace Morvu::capture {
@@ -65,6 +68,9 @@ TEST(CaptureOptionsTest, RelativeOutputsStayWhereTheCommandRan)
 
 TEST(CaptureOptionsTest, MistakesEndWithOneLineAndStatusTwo)
 {
+    const std::filesystem::path keysFolder = test::freshFolder("ulvane-capture-keys");
+    std::ofstream(keysFolder / "bad.txt") << "0:Space\n\n1000:Left,2000:Right,9000:Enter\n";
+    std::ofstream(keysFolder / "empty.txt") << "# nothing yet\n\n";
     struct Case {
         std::vector<std::string> args;
         const char* says;
@@ -90,6 +96,16 @@ TEST(CaptureOptionsTest, MistakesEndWithOneLineAndStatusTwo)
         {{"--bench", "--wav", "x.wav"}, "--bench writes nothing"},
         {{"--wav", "x.wav", "--json"}, "--json goes with --bench"},
         {{"--wav", "x.wav", "--start", "2000", "--end", "2000"}, "--end must be later than --start"},
+        {{"--wav", "x.wav", "--end", "0"}, "--end must be later than 0"},
+        {{"--bench", "--end", "0"}, "--end must be later than 0"},
+        {{"--wav", "x.wav", "--fps", "1", "--start", "100", "--end", "500"}, "no frame starts"},
+        {{"--wav", "x.wav", "--keys", "0:Space", "--keys", "100:Left"}, "--keys is given twice"},
+        {{"--wav", "x.wav", "--fps", "30", "--fps=60"}, "--fps is given twice"},
+        {{"--frame", "100", "--out", "a.jpg"}, "must end in .png: 'a.jpg'"},
+        {{"--wav", "x.wav", "--keys-file", keysFolder / "missing.txt"}, "cannot read"},
+        {{"--wav", "x.wav", "--keys-file", keysFolder / "bad.txt"}, "bad.txt:3: unknown key in '9000:Enter'"},
+        {{"--wav", "x.wav", "--keys-file", keysFolder / "empty.txt"}, "holds no key presses"},
+        {{"--wav", "x.wav", "--keys-file", keysFolder / "bad.txt", "--keys", "0:Space"}, "give one key script"},
         {{}, "nothing to do"},
     };
     for (const Case& c : cases) {
@@ -101,6 +117,29 @@ TEST(CaptureOptionsTest, MistakesEndWithOneLineAndStatusTwo)
         EXPECT_EQ(text.find('\n'), text.size() - 1) << "one line: " << text;
         EXPECT_TRUE(out.str().empty());
     }
+    std::filesystem::remove_all(keysFolder);
+}
+
+TEST(CaptureOptionsTest, AKeysFileHoldsAScriptLongerThanACommandLine)
+{
+    // 12,000 presses, one to three a line, with comments, blank lines,
+    // blanks after commas and Windows line ends.
+    const std::filesystem::path folder = test::freshFolder("ulvane-capture-keys");
+    {
+        std::ofstream script(folder / "script.txt");
+        script << "# the tour by hand\r\n\n";
+        for (int i = 0; i < 12000; i += 3)
+            script << i * 10 << ":Right, " << i * 10 + 10 << ":Left," << i * 10 + 20 << ":40\r\n";
+    }
+    const CaptureOptions o = parseOptions({"--wav", "x.wav", "--keys-file", "script.txt"}, folder);
+    ASSERT_TRUE(o.keys);
+    ASSERT_EQ(o.keys->size(), 12000u);
+    for (size_t i = 0; i < o.keys->size(); ++i) {
+        const TimedKey& k = (*o.keys)[i];
+        ASSERT_EQ(k.at, int64_t(i) * 10) << i;
+        ASSERT_EQ(k.code, i % 3 == 0 ? Key::Right : i % 3 == 1 ? Key::Left : Key::Down) << i;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(CaptureOptionsTest, HelpListsTheOptionsWithTheirDefaults)
@@ -108,7 +147,7 @@ TEST(CaptureOptionsTest, HelpListsTheOptionsWithTheirDefaults)
     std::ostringstream out, err;
     EXPECT_EQ(captureProgram({"--help"}, out, err), ExitDone);
     for (const char* part : {"--fps N[/D]", "(default 60", "--scale K", "(default 2", "--crf Q", "(default 18",
-                             "--keys", "--bench", "--json", "--quiet", "--frame T", "--out FILE.png", "130"})
+                             "--keys", "--keys-file FILE", "--bench", "--json", "--quiet", "--frame T", "--out FILE.png", "130"})
         EXPECT_NE(out.str().find(part), std::string::npos) << part;
 }
 

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <sstream>
 
 namespace Morvu::capture {
 namespace {
@@ -339,6 +340,39 @@ TEST(CaptureEndTest, TheDefaultTourShowsEveryPhotoScrollsTheLongestCaptionAndPla
     EXPECT_NEAR(log.stageMs[IntroStage::Closing] - photos[PhotoCount - 1].toMs, 100, 1) << "Escape after the last photo";
     EXPECT_NEAR(log.lastMs - log.stageMs[IntroStage::Closing], 7000, 150) << "the closing page plays out";
     EXPECT_TRUE(log.reached(IntroStage::Shutdown)) << "the capture ends when the intro ends";
+}
+
+// --- the bench -------------------------------------------------------------------------
+
+TEST(CaptureBenchTest, EveryFrameDrawnCountsInOneSection)
+{
+    // The opening, the loading behind the cover, the wait and the main
+    // section's first second: frames 0 to 300 at 10 a second, the frame at
+    // --end included.
+    const RunResult run = runProgram({"--bench", "--fps", "10", "--end", "30000", "--quiet"});
+    ASSERT_EQ(run.status, ExitDone) << run.err;
+    std::map<std::string, size_t> counts;
+    std::vector<std::string> order;
+    size_t drawn = 0;
+    std::istringstream lines(run.out);
+    // The header, a line a section, then the totals.
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line) && std::sscanf(line.c_str(), "frames drawn: %zu", &drawn) != 1) {
+        char name[32] = {};
+        size_t frames = 0;
+        if (std::sscanf(line.c_str(), "%31s %zu", name, &frames) == 2) {
+            order.push_back(name);
+            counts[name] = frames;
+        }
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"opening", "loading", "cover", "main"})) << run.out;
+    EXPECT_EQ(counts["loading"], size_t(1 + PhotoCount)) << "the cover, then a frame for each photo loaded";
+    size_t sum = 0;
+    for (const auto& [name, frames] : counts)
+        sum += frames;
+    EXPECT_EQ(drawn, 301u) << run.out;
+    EXPECT_EQ(sum, drawn) << run.out;
 }
 
 } // namespace

@@ -86,6 +86,27 @@ TEST(Exception, AHandlerSeesTheComposedMessage)
                  "TGA: Bad file data format: TGA::Header::check()");
 }
 
+TEST(Exception, TheInnermostFileBeingReadIsNotedUnlessTheMessageNamesIt)
+{
+    auto noteFor = [](int32_t module, int32_t code, const char* text) {
+        Exception e(module, code, text);
+        e.compose();
+        return readingNote(e);
+    };
+    EXPECT_EQ(noteFor(5, 5, "PCX::load8()"), "") << "outside every scope";
+    {
+        const ReadingFile scene("cartel.TSC");
+        EXPECT_EQ(noteFor(7, 5, "cartel.TSC"), "") << "the message names it";
+        {
+            const ReadingFile texture("maps/signface.PCX");
+            EXPECT_EQ(noteFor(5, 5, "PCX::load8()"), " (maps/signface.PCX)");
+            EXPECT_EQ(noteFor(7, 5, "cartel.TSC"), " (maps/signface.PCX)");
+        }
+        EXPECT_EQ(noteFor(2, 1, nullptr), " (cartel.TSC)") << "the outer scope again";
+    }
+    EXPECT_EQ(ReadingFile::current(), nullptr);
+}
+
 TEST(ExceptionDeathTest, FatalErrorShowsTheMessageAndExitsWithStatusOne)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

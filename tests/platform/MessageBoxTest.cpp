@@ -24,4 +24,18 @@ TEST(MessageBoxTest, FatalErrorShowsTheBoxAndEndsWithStatusOne)
         ::testing::ExitedWithCode(1), "Exception: Can't load music\nbox \\[Exception\\] Can't load music");
 }
 
+// The file being read follows the message on standard error, on a line of
+// its own; the box shows the message as it was.
+TEST(MessageBoxTest, TheFileBeingReadIsOnStandardErrorOnly)
+{
+    EXPECT_EXIT(
+        {
+            platform::setMessageBoxPresenter(presentToStandardError);
+            const Morvu::ReadingFile reading("mx_ul00.it");
+            Morvu::fatalError(Morvu::ErrorModule::None, Morvu::ErrorCode::Custom, "Can't load music");
+        },
+        ::testing::ExitedWithCode(1),
+        "^Exception: Can't load music\n\\(mx_ul00\\.it\\)\nbox \\[Exception\\] Can't load music\n$");
+}
+
 } // namespace

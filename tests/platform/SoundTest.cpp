@@ -98,6 +98,31 @@ TEST_F(SoundTest, MissingOrCorruptModulesDoNotLoad)
     fs::remove(corrupt);
 }
 
+// A module cut short still loads (what is missing plays as silence), with a
+// line on standard error naming the file and how much of it is there.
+TEST_F(SoundTest, AModuleCutShortLoadsWithAWarningNamingItsFile)
+{
+    ASSERT_EQ(BASS_Init(-2, 44100, 0, nullptr), 1);
+    const std::vector<uint8_t> whole = test::tinyModule();
+    const fs::path cut = tempPath("cut.it");
+    // The tiny module ends with the pattern's 70 bytes and the sample's 32.
+    for (const size_t keep : {whole.size(), whole.size() - 16, whole.size() - 32 - 40}) {
+        SCOPED_TRACE(keep);
+        writeFile(cut, std::vector<uint8_t>(whole.begin(), whole.begin() + ptrdiff_t(keep)));
+        testing::internal::CaptureStderr();
+        const uint32_t music = BASS_MusicLoad(0, cut.c_str(), 0, 0, 1);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_NE(music, 0u);
+        if (keep == whole.size())
+            EXPECT_EQ(printed, "");
+        else
+            EXPECT_EQ(printed, cut.string() + ": the file ends after " + std::to_string(keep) + " of the " +
+                                   std::to_string(whole.size()) +
+                                   " bytes its samples and patterns take: what is missing plays as silence\n");
+    }
+    fs::remove(cut);
+}
+
 TEST_F(SoundTest, SilentDeviceRunsTheModuleOnTheCounter)
 {
     ASSERT_EQ(BASS_Init(-2, 44100, 0, nullptr), 1);

@@ -7,23 +7,34 @@
 
 namespace Morvu::test {
 
-// Runs from the data folder beside the test executable while it lives.
-class InDataFolder {
-public:
-    InDataFolder() : previous_(std::filesystem::current_path())
-    {
+inline std::filesystem::path dataFolder()
+{
 #ifdef ULVANE_DATA_DIR
-        std::filesystem::current_path(ULVANE_DATA_DIR);
+    return ULVANE_DATA_DIR;
 #else
-        std::filesystem::current_path(std::filesystem::read_symlink("/proc/self/exe").parent_path() / "data");
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "data";
 #endif
+}
+
+// Runs from `folder` while it lives.
+class InFolder {
+public:
+    explicit InFolder(const std::filesystem::path& folder) : previous_(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
     }
-    ~InDataFolder() { std::filesystem::current_path(previous_); }
-    InDataFolder(const InDataFolder&) = delete;
-    InDataFolder& operator=(const InDataFolder&) = delete;
+    ~InFolder() { std::filesystem::current_path(previous_); }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
 
 private:
     std::filesystem::path previous_;
+};
+
+// Runs from the data folder beside the test executable while it lives.
+class InDataFolder : public InFolder {
+public:
+    InDataFolder() : InFolder(dataFolder()) {}
 };
 
 } // namespace Morvu::test

@@ -1,5 +1,6 @@
 // The intro's music as the sound library's decoder plays it: it loads, keeps
 // the intro's timeline, stays below full scale and loops over the gallery.
+#include "platform/SoundMixer.h"
 #include "tests/support/ScratchFiles.h"
 #include "tools/assets/AssetRegistry.h"
 #include "tools/assets/music/Composition.h"
@@ -98,6 +99,13 @@ TEST(Music, LoadsAsASampleModeModule)
     const char* type = openmpt_module_get_metadata(mod.get(), "type");
     EXPECT_STREQ(type, "it");
     openmpt_free_string(type);
+
+    // The intro's own loading finds every byte that the module's tables
+    // account for, and nothing to warn of.
+    platform::SoundMixer mixer(Rate);
+    std::vector<std::string> warnings;
+    EXPECT_NE(mixer.load(p.bytes, &warnings), 0u);
+    EXPECT_EQ(warnings, std::vector<std::string>{});
 }
 
 TEST(Music, PlaysThroughTheIntroAndOneGalleryRound)

@@ -2,6 +2,7 @@
 
 #include "app/FrameProfile.h"
 #include "tools/capture/Capture.h"
+#include "tools/capture/CaptureError.h"
 #include "tools/capture/ClockedIntro.h"
 #include "tools/capture/Interrupt.h"
 
@@ -11,13 +12,17 @@
 namespace Morvu::capture {
 namespace {
 
-// The section a frame belongs to; empty for the frames drawn while loading,
-// which count as loading time instead.
+// The section a frame belongs to. Every frame drawn has one: those drawn
+// while the data loads behind the cover (the cover itself and a frame for
+// each photo) are "loading", whose time is also given apart as a whole.
 std::string sectionOf(IntroStage stage)
 {
     switch (stage) {
     case IntroStage::Opening:
         return "opening";
+    case IntroStage::Cover:
+    case IntroStage::MusicStarted:
+        return "loading";
     case IntroStage::LoadingDone:
         return "cover";
     case IntroStage::Main:
@@ -25,14 +30,15 @@ std::string sectionOf(IntroStage stage)
     case IntroStage::Gallery:
         return "gallery";
     case IntroStage::Closing:
+    case IntroStage::Shutdown:
         return "closing";
-    default:
-        return {};
     }
+    return "closing";
 }
 
 struct BenchFigures {
     std::vector<FrameProfile::Summary> sections;
+    size_t frames = 0; // drawn: the sections' counts add up to it
     double loadingMs = 0;
     double peakMegabytes = 0;
 };
@@ -47,8 +53,8 @@ void printTable(const BenchFigures& figures, std::ostream& out)
                       s.p95Ms, s.maxMs);
         out << line;
     }
-    std::snprintf(line, sizeof line, "loading: %.0f ms\npeak resident memory: %.1f MB\n", figures.loadingMs,
-                  figures.peakMegabytes);
+    std::snprintf(line, sizeof line, "frames drawn: %zu\nloading: %.0f ms\npeak resident memory: %.1f MB\n",
+                  figures.frames, figures.loadingMs, figures.peakMegabytes);
     out << line;
 }
 
@@ -64,8 +70,9 @@ void printJson(const BenchFigures& figures, std::ostream& out)
                       i ? "," : "", s.group.c_str(), s.frames, s.medianMs, s.p95Ms, s.maxMs);
         out << line;
     }
-    std::snprintf(line, sizeof line, "\n  ],\n  \"loading_ms\": %.1f,\n  \"peak_resident_mb\": %.1f\n}\n",
-                  figures.loadingMs, figures.peakMegabytes);
+    std::snprintf(line, sizeof line,
+                  "\n  ],\n  \"frames_drawn\": %zu,\n  \"loading_ms\": %.1f,\n  \"peak_resident_mb\": %.1f\n}\n",
+                  figures.frames, figures.loadingMs, figures.peakMegabytes);
     out << line;
 }
 
@@ -81,6 +88,7 @@ int runBench(const CaptureOptions& options, std::ostream& out, std::ostream& err
     ClockedIntro::Callbacks callbacks;
     callbacks.frame = [&](const IntroFrame& frame) {
         profile.frameDone(sectionOf(frame.stage));
+        ++figures.frames;
         if (interruptRequested() || frame.number == endFrame) {
             interrupted = interruptRequested();
             driven->intro().requestStop();
@@ -101,6 +109,9 @@ int runBench(const CaptureOptions& options, std::ostream& out, std::ostream& err
     try {
         intro.run();
     } catch (const platform::DynamicError& e) {
+        err << "ulvane-capture: " << e.what() << std::endl;
+        return ExitError;
+    } catch (const CaptureError& e) {
         err << "ulvane-capture: " << e.what() << std::endl;
         return ExitError;
     }

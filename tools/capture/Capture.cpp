@@ -1,5 +1,6 @@
 #include "tools/capture/Capture.h"
 
+#include "gfx/Exception.h"
 #include "platform/Bass.h"
 #include "tools/capture/Bench.h"
 #include "tools/capture/CaptureError.h"
@@ -24,6 +25,25 @@ double secondsSince(Clock::time_point t)
 {
     return std::chrono::duration<double>(Clock::now() - t).count();
 }
+
+[[noreturn]] void throwCaptureError(const Exception& composed)
+{
+    throw CaptureError(composed.message + readingNote(composed));
+}
+
+// While it lives, a fatal error of the intro (bad data, say) unwinds the run
+// like the capture's own errors, so the files are completed before the one
+// line that reports it: the system's message and the file being read.
+class FatalErrorsUnwind {
+public:
+    FatalErrorsUnwind() : previous_(setFatalErrorHandler(throwCaptureError)) {}
+    ~FatalErrorsUnwind() { setFatalErrorHandler(previous_); }
+    FatalErrorsUnwind(const FatalErrorsUnwind&) = delete;
+    FatalErrorsUnwind& operator=(const FatalErrorsUnwind&) = delete;
+
+private:
+    FatalErrorHandler previous_;
+};
 
 // Frames [first, end) of the capture's clock are written.
 struct FrameRange {
@@ -232,6 +252,7 @@ int runCapture(const CaptureOptions& options, std::ostream& out, std::ostream& e
         out << "ulvane-capture " << programVersion() << "\n";
         return ExitDone;
     }
+    const FatalErrorsUnwind unwind;
     if (options.bench)
         return runBench(options, out, err);
     CaptureRun run(options, err, terminal, watch);
@@ -243,7 +264,7 @@ int captureProgram(const std::vector<std::string>& args, std::ostream& out, std:
 {
     CaptureOptions options;
     try {
-        options = parseOptions(args);
+        options = parseOptions(args, callerFolder);
     } catch (const UsageError& e) {
         err << e.what() << std::endl;
         return ExitUsage;

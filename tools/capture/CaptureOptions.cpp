@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <functional>
+#include <set>
 
 namespace Morvu::capture {
 namespace {
@@ -127,7 +131,11 @@ const std::vector<OptionEntry>& optionTable()
         {"frame", "T", "write only the frame on screen at T, to the file given by --out",
          [](CaptureOptions& o, const std::string& v) { o.frame = timeOption("frame", v); }},
         {"out", "FILE.png", "the PNG file of --frame",
-         [](CaptureOptions& o, const std::string& v) { o.frameOut = v; }},
+         [](CaptureOptions& o, const std::string& v) {
+             if (!endsWith(lower(v), ".png"))
+                 fail("--out: the file name must end in .png: '" + v + "'");
+             o.frameOut = v;
+         }},
         {"scale", "K", "picture size factor, nearest neighbour, 1 to 8 (default 2: 1280 x 960)",
          [](CaptureOptions& o, const std::string& v) { o.scale = wholeOption("scale", v, 1, 8); }},
         {"crf", "Q", "H.264 quality, 0 (lossless) to 51 (default 18)",
@@ -146,6 +154,10 @@ const std::vector<OptionEntry>& optionTable()
          "timed key presses instead of the default tour; KEY: Escape, Space, Left, Right,\n"
          "Up, Down or a key code; a gallery still waiting 3 s after the last key gets Escape",
          [](CaptureOptions& o, const std::string& v) { o.keys = parseKeys(v); }},
+        {"keys-file", "FILE",
+         "the key presses of --keys read from FILE, one or more a line (blank lines and\n"
+         "lines starting with # are passed over); for scripts too long for a command line",
+         [](CaptureOptions& o, const std::string& v) { o.keysFile = v; }},
         {"bench", "", "write nothing; print frame times per section, loading time and peak memory",
          [](CaptureOptions& o, const std::string&) { o.bench = true; }},
         {"json", "", "with --bench: print the figures as JSON",
@@ -174,8 +186,66 @@ void checkCombination(const CaptureOptions& o)
         fail("--bench writes nothing: it takes no --video, --frames, --wav or --frame");
     if (!o.bench && !o.writesFiles())
         fail("nothing to do: give --video, --frames, --wav, --frame with --out, or --bench");
-    if (o.start && o.end && *o.end <= *o.start)
-        fail("--end must be later than --start");
+    if (o.end && *o.end <= o.start.value_or(0))
+        fail(o.start ? "--end must be later than --start" : "--end must be later than 0, where the intro starts");
+    // Between two frames' starts the range would hold none.
+    const FrameClock clock(o.fps);
+    if (o.end && clock.firstFrameFrom(*o.end) <= clock.firstFrameFrom(o.start.value_or(0)))
+        fail("no frame starts from --start to before --end at --fps " + std::to_string(o.fps.num) +
+             (o.fps.den == 1 ? "" : "/" + std::to_string(o.fps.den)));
+    if (o.keys && !o.keysFile.empty())
+        fail("--keys and --keys-file: give one key script");
+}
+
+std::string trimmed(const std::string& s)
+{
+    const size_t begin = s.find_first_not_of(" \t\r");
+    if (begin == std::string::npos)
+        return {};
+    return s.substr(begin, s.find_last_not_of(" \t\r") + 1 - begin);
+}
+
+// "T:KEY,..." appended to `keys`; a mistake is reported after `where`.
+void parseKeyList(const std::string& text, const std::string& where, std::vector<TimedKey>& keys)
+{
+    size_t begin = 0;
+    while (begin <= text.size()) {
+        const size_t comma = std::min(text.find(',', begin), text.size());
+        const std::string item = trimmed(text.substr(begin, comma - begin));
+        const size_t colon = item.rfind(':');
+        if (colon == std::string::npos)
+            fail(where + ": expected T:KEY, got '" + item + "'");
+        const std::optional<int64_t> at = timeOf(item.substr(0, colon));
+        const std::optional<int32_t> code = keyCodeOf(item.substr(colon + 1));
+        if (!at)
+            fail(where + ": bad time in '" + item + "'");
+        if (!code)
+            fail(where + ": unknown key in '" + item + "' (Escape, Space, Left, Right, Up, Down or a code 1-255)");
+        keys.push_back(TimedKey{TimedKey::Clock::Intro, *at, *code});
+        begin = comma + 1;
+    }
+}
+
+// The script of --keys-file; a relative name is taken from `folder`.
+std::vector<TimedKey> readKeysFile(const std::string& name, const std::filesystem::path& folder)
+{
+    const std::filesystem::path path = folder.empty() ? std::filesystem::path(name) : folder / name;
+    std::ifstream in(path);
+    if (!in)
+        fail("--keys-file: cannot read '" + name + "': " + std::strerror(errno));
+    std::vector<TimedKey> keys;
+    int lineNumber = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNumber;
+        line = trimmed(line);
+        if (!line.empty() && line[0] != '#')
+            parseKeyList(line, "--keys-file: " + name + ":" + std::to_string(lineNumber), keys);
+    }
+    if (in.bad())
+        fail("--keys-file: cannot read '" + name + "': " + std::strerror(errno));
+    if (keys.empty())
+        fail("--keys-file: '" + name + "' holds no key presses");
+    return keys;
 }
 
 } // namespace
@@ -202,28 +272,14 @@ FrameRate parseFrameRate(const std::string& text)
 std::vector<TimedKey> parseKeys(const std::string& text)
 {
     std::vector<TimedKey> keys;
-    size_t begin = 0;
-    while (begin <= text.size()) {
-        const size_t comma = std::min(text.find(',', begin), text.size());
-        const std::string item = text.substr(begin, comma - begin);
-        const size_t colon = item.rfind(':');
-        if (colon == std::string::npos)
-            fail("--keys: expected T:KEY, got '" + item + "'");
-        const std::optional<int64_t> at = timeOf(item.substr(0, colon));
-        const std::optional<int32_t> code = keyCodeOf(item.substr(colon + 1));
-        if (!at)
-            fail("--keys: bad time in '" + item + "'");
-        if (!code)
-            fail("--keys: unknown key in '" + item + "' (Escape, Space, Left, Right, Up, Down or a code 1-255)");
-        keys.push_back(TimedKey{TimedKey::Clock::Intro, *at, *code});
-        begin = comma + 1;
-    }
+    parseKeyList(text, "--keys", keys);
     return keys;
 }
 
-CaptureOptions parseOptions(const std::vector<std::string>& args)
+CaptureOptions parseOptions(const std::vector<std::string>& args, const std::filesystem::path& callerFolder)
 {
     CaptureOptions options;
+    std::set<std::string> given; // options with a value: a second one would replace the first
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg.rfind("--", 0) != 0 || arg.size() == 2)
@@ -235,6 +291,8 @@ CaptureOptions parseOptions(const std::vector<std::string>& args)
         if (entry == optionTable().end())
             fail("unknown option '--" + name + "'");
         const bool takesValue = *entry->value != '\0';
+        if (takesValue && !given.insert(name).second)
+            fail("--" + name + " is given twice");
         std::string value;
         if (equals != std::string::npos) {
             if (!takesValue)
@@ -248,6 +306,8 @@ CaptureOptions parseOptions(const std::vector<std::string>& args)
         entry->apply(options, value);
     }
     checkCombination(options);
+    if (!options.help && !options.keysFile.empty())
+        options.keys = readKeysFile(options.keysFile, callerFolder);
     return options;
 }
 

@@ -32,6 +32,7 @@ struct CaptureOptions {
     std::string preset = "veryfast";
     // Timed keys on the capture's clock; without them, the default tour.
     std::optional<std::vector<TimedKey>> keys;
+    std::string keysFile; // where `keys` came from, when from a file
     bool bench = false;
     bool json = false;
     bool quiet = false;
@@ -46,8 +47,9 @@ struct CaptureOptions {
     bool writesFiles() const { return !video.empty() || !framesDir.empty() || !wav.empty() || frame.has_value(); }
 };
 
-// Throws UsageError for unknown, malformed or conflicting options.
-CaptureOptions parseOptions(const std::vector<std::string>& args);
+// Throws UsageError for unknown, malformed, repeated or conflicting options.
+// A relative --keys-file is read from `callerFolder` when one is given.
+CaptureOptions parseOptions(const std::vector<std::string>& args, const std::filesystem::path& callerFolder = {});
 // Output paths given relative to `folder` (where the user ran the command)
 // made absolute, since the capture runs from the data folder.
 void resolveOutputPaths(CaptureOptions& options, const std::filesystem::path& folder);
