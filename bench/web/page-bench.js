@@ -8,6 +8,8 @@
 //
 // usage (after ./build.sh test or ./build.sh web):
 //   node bench/web/page-bench.js [--json]
+// ULVANE_WEB_PAGE=DIR measures another build of the page, and
+// ULVANE_BENCH_VIEWPORT=640x480 another window size (default 1280x960).
 'use strict';
 
 const fs = require('node:fs');
@@ -22,6 +24,8 @@ const { serve } = require(path.join(browserTests, 'server.js'));
 const pageDir = path.resolve(process.env.ULVANE_WEB_PAGE || path.join(root, 'build-web'));
 const capture = path.join(root, 'build/bin/ulvane-capture');
 const json = process.argv.includes('--json');
+// The browser window's size; the canvas fills it with its aspect kept.
+const [viewWidth, viewHeight] = (process.env.ULVANE_BENCH_VIEWPORT || '1280x960').split('x').map(Number);
 
 // The intro's schedule on the music's clock (the opening runs before it).
 const MAIN_FROM_MS = 21600, GALLERY_FROM_MS = 64600, OPENING_MS = 7000;
@@ -60,11 +64,11 @@ async function browserRun() {
   const browser = await launchChromium();
   try {
     const page = await browser.newPage();
-    await page.setViewport({ width: 1280, height: 960 });
+    await page.setViewport({ width: viewWidth, height: viewHeight });
     await page.goto(server.url);
     await page.waitForFunction(() => window.ulvane && window.ulvane.state === 'ready', { timeout: 60000 });
     const promptMs = await page.evaluate(() => window.ulvane.loadedAt);
-    await page.mouse.click(640, 480);
+    await page.mouse.click(viewWidth / 2, viewHeight / 2);
     // The music's start: the sound device's first audible output.
     await page.waitForFunction(() => {
       const node = window.ulvane.module && window.ulvane.module.SDL2 && window.ulvane.module.SDL2.audio &&
