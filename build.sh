@@ -89,10 +89,7 @@ case "${1:-run}" in
 run)
     install_missing
     build build "${DEFAULT_OPTIONS[@]}"
-    if [ -x build/bin/ulvane ]; then
-        exec build/bin/ulvane
-    fi
-    echo "Built everything; the intro itself is not part of this build yet."
+    exec build/bin/ulvane
     ;;
 test)
     install_missing
