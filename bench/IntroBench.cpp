@@ -3,9 +3,9 @@
 // chosen moments (each drawn again and again at the same time), gallery frames
 // that change the photo, keep it, or scroll its caption, the loading behind
 // the cover, and the peak memory of the whole run. Prints a table.
-#include "app/FrameProfile.h"
+#include "app/harness/FrameProfile.h"
 #include "app/IntroTimeline.h"
-#include "app/OffscreenIntro.h"
+#include "app/harness/OffscreenIntro.h"
 #include "platform/Keys.h"
 
 #include <cstdio>

@@ -3,7 +3,7 @@
 // OffscreenIntro on the generated data set, with clocks that land exactly on
 // chosen times and frames kept for checking.
 #include "app/IntroTimeline.h"
-#include "app/OffscreenIntro.h"
+#include "app/harness/OffscreenIntro.h"
 #include "gfx/Bitmap.h"
 #include "tests/support/DataFolder.h"
 

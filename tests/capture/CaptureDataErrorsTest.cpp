@@ -3,7 +3,7 @@
 // system's message and the file being read. `ulvane` prints the same words
 // before its box, and the file on a line of its own.
 #include "app/IntroApp.h"
-#include "app/OffscreenIntro.h"
+#include "app/harness/OffscreenIntro.h"
 #include "app/PartyData.h"
 #include "platform/Keys.h"
 #include "tests/capture/CaptureFiles.h"

@@ -7,7 +7,7 @@
 // usage: intro_frame_digests DATA_DIR [DUMP_DIR FRAME...]
 // With DUMP_DIR, the listed frames are also written there as PPM pictures,
 // for looking at a frame whose fingerprint differs.
-#include "app/OffscreenIntro.h"
+#include "app/harness/OffscreenIntro.h"
 #include "platform/Keys.h"
 #include "tests/render/FrameHash.h"
 

@@ -1,6 +1,6 @@
 #include "tools/capture/Bench.h"
 
-#include "app/FrameProfile.h"
+#include "app/harness/FrameProfile.h"
 #include "tools/capture/Capture.h"
 #include "tools/capture/CaptureError.h"
 #include "tools/capture/ClockedIntro.h"

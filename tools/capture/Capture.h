@@ -2,7 +2,7 @@
 // ulvane-capture as a library: the command line in, an exit status out, so
 // tests run it in process. 0 done, 1 an error (one line naming the file and
 // the cause), 2 a bad command line, 130 interrupted.
-#include "app/OffscreenIntro.h"
+#include "app/harness/OffscreenIntro.h"
 #include "tools/capture/CaptureOptions.h"
 
 #include <functional>

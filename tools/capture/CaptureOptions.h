@@ -2,7 +2,7 @@
 // The command line of ulvane-capture: long options in GNU style ("--name
 // value" or "--name=value"), checked as a whole before anything runs.
 #include "app/CommandLine.h"
-#include "app/OffscreenIntro.h"
+#include "app/harness/OffscreenIntro.h"
 #include "tools/capture/FrameClock.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // The intro as the capture drives it: on the capture's clock (N ticks a
 // second, D a frame), with the command line's timed keys (and the gallery's
 // exit after them) or the default tour.
-#include "app/OffscreenIntro.h"
+#include "app/harness/OffscreenIntro.h"
 #include "tools/capture/CaptureOptions.h"
 #include "tools/capture/FrameClock.h"
 #include "tools/capture/GalleryTour.h"

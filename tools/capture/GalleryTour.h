@@ -1,7 +1,7 @@
 #pragma once
 // Key sources that steer the gallery by what it shows (OffscreenIntro's
 // keySource), so the capture never waits on a gallery that waits for keys.
-#include "app/OffscreenIntro.h"
+#include "app/harness/OffscreenIntro.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "app/FrameProfile.h"
+#include "app/harness/FrameProfile.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/OffscreenIntro.h"
+#include "app/harness/OffscreenIntro.h"
 
 #include "app/IntroTimeline.h"
 #include "platform/Bass.h"
