@@ -60,7 +60,6 @@
   };
   window.ulvane = status;
 
-  let image = null;
   let keys = [];
   let frameResumedAt = 0;
   let prepared = null; // {wasm: WebAssembly.Module, data: ArrayBuffer}
@@ -90,13 +89,14 @@
     opened(title, width, height) {
       canvas.width = width;
       canvas.height = height;
-      image = context.createImageData(width, height);
       document.title = title;
     },
-    show(rgba) {
+    show(rgba, width, height) {
       const drawn = performance.now();
-      image.data.set(rgba);
-      context.putImageData(image, 0, 0);
+      // A view of the program's own pixels: no copy before the canvas takes
+      // them. Made anew each frame, since growing memory replaces the buffer.
+      const pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
+      context.putImageData(new ImageData(pixels, width, height), 0, 0);
       const now = performance.now();
       status.framesShown += 1;
       if (frameResumedAt) {
