@@ -315,12 +315,15 @@ void walkPerspective(int count, Vertex** list)
     const Fill fill(Slot == 0 ? renderState.texture : renderState.reflection);
     EdgePair e;
     Span pending;
-    const auto draw = [&](const Span& s) {
+    const auto draw = [](const Fill& pixels, const Span& s) {
         if (s.count > 0)
-            fill(s.pixels, s.depth, s.count, s.u, s.v, s.z, s.du, s.dv, s.dz);
+            pixels(s.pixels, s.depth, s.count, s.u, s.v, s.z, s.du, s.dv, s.dz);
     };
     const auto rows = [&](int32_t y, int32_t stop) {
-        EdgePair local = e; // a copy no call can see stays in registers
+        // Copies no call can see stay in registers: the edges, and what the
+        // pixel loop reads, which its stores then cannot alias.
+        EdgePair local = e;
+        const Fill pixels = fill;
         for (; y < stop; ++y) {
             // The next row is set up before this one's pixels are drawn:
             // its long chain of divisions and conversions then runs while
@@ -328,7 +331,7 @@ void walkPerspective(int count, Vertex** list)
             // cannot throw it away. The rows of a polygon never overlap,
             // so drawing one row later changes nothing.
             const Span next = t.rowInside(y) ? setUpSpan<Depth>(t, y, local) : Span{};
-            draw(pending);
+            draw(pixels, pending);
             pending = next;
             local.step();
         }
@@ -343,7 +346,7 @@ void walkPerspective(int count, Vertex** list)
         };
         walkRows(p, left, right, next, rows);
     }
-    draw(pending);
+    draw(fill, pending);
     perspectiveDivide<U, V>(count, list); // the caller gets texels and clip z back
 }
 
