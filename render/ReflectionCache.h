@@ -48,7 +48,7 @@ public:
         // from this generation; false otherwise.
         bool fetch(Vertex& v) const
         {
-            if (entry_.generation != generation_ || std::memcmp(&entry_.key, &key_, sizeof key_) != 0)
+            if (entry_.generation != generation_ || !sameKey(entry_.key, key_))
                 return false;
             v.x = entry_.x;
             v.y = entry_.y;
@@ -84,6 +84,16 @@ public:
     };
 
     Slot slot(const Key& key) { return Slot(*this, key); }
+
+    // Compared word by word rather than with memcmp, which not every
+    // compiler inlines (the WebAssembly build would call the library's).
+    static bool sameKey(const Key& a, const Key& b)
+    {
+        uint32_t differ = 0;
+        for (int i = 0; i < 6; ++i)
+            differ |= a.bits[i] ^ b.bits[i];
+        return differ == 0;
+    }
 
 private:
     static constexpr unsigned SlotBits = 10;
