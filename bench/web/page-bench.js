@@ -4,12 +4,19 @@
 // each (median, 95th percentile, longest, from the animation frame that
 // resumed it to the picture handed to the page), the frames shown a second
 // and the canvas's median time to take a picture. The native build's
-// per-section figures come from `ulvane-capture --bench`.
+// per-section figures come from `ulvane-capture --bench`, run before and
+// after each browser run: a shared machine's speed drifts over minutes, so
+// the browser's main section is compared with the mean of the two.
+//
+// On Linux it also reads, from /proc, how long the page's main thread waited
+// for a processor during the main section and how often it was preempted:
+// time the drawing spent waiting, not working.
 //
 // usage (after ./build.sh test or ./build.sh web):
 //   node bench/web/page-bench.js [--json]
-// ULVANE_WEB_PAGE=DIR measures another build of the page, and
-// ULVANE_BENCH_VIEWPORT=640x480 another window size (default 1280x960).
+// ULVANE_WEB_PAGE=DIR measures another build of the page,
+// ULVANE_BENCH_VIEWPORT=640x480 another window size (default 1280x960), and
+// ULVANE_BENCH_ROUNDS=N repeats the browser run N times (default 1).
 'use strict';
 
 const fs = require('node:fs');
@@ -26,6 +33,7 @@ const capture = path.join(root, 'build/bin/ulvane-capture');
 const json = process.argv.includes('--json');
 // The browser window's size; the canvas fills it with its aspect kept.
 const [viewWidth, viewHeight] = (process.env.ULVANE_BENCH_VIEWPORT || '1280x960').split('x').map(Number);
+const rounds = Math.max(1, Number(process.env.ULVANE_BENCH_ROUNDS || 1));
 
 // The intro's schedule on the music's clock (the opening runs before it).
 const MAIN_FROM_MS = 21600, GALLERY_FROM_MS = 64600, OPENING_MS = 7000;
@@ -34,6 +42,67 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 function folderBytes(folder) {
   return fs.readdirSync(folder).reduce((sum, name) => sum + fs.statSync(path.join(folder, name)).size, 0);
+}
+
+// The page's renderer: the busiest process below the browser's that runs
+// with --type=renderer. null where there is no /proc.
+function rendererPid(browserPid) {
+  let procs;
+  try {
+    procs = fs.readdirSync('/proc').filter((d) => /^\d+$/.test(d));
+  } catch {
+    return null;
+  }
+  const parentOf = (pid) => {
+    try {
+      return Number(fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ')[1]);
+    } catch {
+      return 0;
+    }
+  };
+  const below = (pid) => {
+    for (let p = pid; p > 1; p = parentOf(p)) if (p === browserPid) return true;
+    return false;
+  };
+  let best = null, bestTicks = -1;
+  for (const pid of procs.map(Number)) {
+    let cmdline, stat;
+    try {
+      cmdline = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+      stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+    } catch {
+      continue;
+    }
+    const ticks = Number(stat[11]) + Number(stat[12]); // utime + stime
+    if (cmdline.includes('--type=renderer') && below(pid) && ticks > bestTicks) {
+      best = pid;
+      bestTicks = ticks;
+    }
+  }
+  return best;
+}
+
+// The main thread's time running and waiting to run (ns) and its
+// preemptions so far; null when they cannot be read.
+function schedulerCounts(pid) {
+  if (!pid) return null;
+  try {
+    const [runNs, waitNs] = fs.readFileSync(`/proc/${pid}/task/${pid}/schedstat`, 'utf8').split(' ').map(Number);
+    const status = fs.readFileSync(`/proc/${pid}/task/${pid}/status`, 'utf8');
+    const preempted = Number(/nonvoluntary_ctxt_switches:\s*(\d+)/.exec(status)[1]);
+    return { runNs, waitNs, preempted };
+  } catch {
+    return null;
+  }
+}
+
+function schedulerFigures(before, after, frames) {
+  if (!before || !after || !frames) return null;
+  return {
+    runMsPerFrame: (after.runNs - before.runNs) / 1e6 / frames,
+    waitMsPerFrame: (after.waitNs - before.waitNs) / 1e6 / frames,
+    preemptionsPerFrame: (after.preempted - before.preempted) / frames,
+  };
 }
 
 // Each frame over 8 ms with its moment on the music's clock, to tell a slow
@@ -88,7 +157,14 @@ async function browserRun() {
     }, { timeout: 20000, polling: 20 });
     await page.waitForFunction(() => window.musicStart.at > 0, { timeout: 30000 });
     const musicStart = await page.evaluate(() => window.musicStart.at);
-    await sleep(Math.max(0, musicStart + GALLERY_FROM_MS + 2000 - (await page.evaluate(() => performance.now() - window.ulvane.startedAt))));
+    const sleepUntil = async (runMs) =>
+      sleep(Math.max(0, runMs - (await page.evaluate(() => performance.now() - window.ulvane.startedAt))));
+    const renderer = rendererPid(browser.process().pid);
+    await sleepUntil(musicStart + MAIN_FROM_MS);
+    const mainBegins = { counts: schedulerCounts(renderer), frames: await page.evaluate(() => window.ulvane.framesShown) };
+    await sleepUntil(musicStart + GALLERY_FROM_MS);
+    const mainEnds = { counts: schedulerCounts(renderer), frames: await page.evaluate(() => window.ulvane.framesShown) };
+    await sleep(2000);
     const log = await page.evaluate(() => window.ulvane.frameLog);
     const between = (from, to) => log.filter((f) => f.at >= from && f.at < to);
     return {
@@ -99,6 +175,7 @@ async function browserRun() {
         cover: figures(between(OPENING_MS, musicStart + MAIN_FROM_MS), musicStart),
         main: figures(between(musicStart + MAIN_FROM_MS, musicStart + GALLERY_FROM_MS), musicStart),
       },
+      mainThread: schedulerFigures(mainBegins.counts, mainEnds.counts, mainEnds.frames - mainBegins.frames),
     };
   } finally {
     await browser.close();
@@ -114,18 +191,15 @@ function nativeRun() {
   }
 }
 
-(async () => {
-  const sizes = Object.fromEntries(fs.readdirSync(pageDir).map((n) => [n, fs.statSync(path.join(pageDir, n)).size]));
-  const browser = await browserRun();
-  const native = nativeRun();
-  const result = { downloadBytes: folderBytes(pageDir), files: sizes, browser, native };
-  if (json) {
-    console.log(JSON.stringify(result, null, 2));
-    return;
-  }
-  const mb = (b) => (b / 1e6).toFixed(2);
-  console.log(`build-web/: ${mb(result.downloadBytes)} MB (${Object.entries(sizes).map(([n, b]) => `${n} ${mb(b)}`).join(', ')})`);
-  console.log(`start prompt after ${browser.promptMs.toFixed(0)} ms; music from ${browser.musicStartMs.toFixed(0)} ms of the run`);
+function nativeMainMs(native) {
+  const main = native.sections && native.sections.find((x) => x.name === 'main');
+  return main ? main.median_ms : NaN;
+}
+
+function printRound(index, round) {
+  const { browser, nativeBefore, nativeAfter } = round;
+  console.log(`round ${index + 1}: start prompt after ${browser.promptMs.toFixed(0)} ms; ` +
+              `music from ${browser.musicStartMs.toFixed(0)} ms of the run`);
   console.log('browser  section   frames  median ms  p95 ms  max ms  >8 ms  frames/s  canvas ms');
   for (const [name, f] of Object.entries(browser.sections))
     console.log(`         ${name.padEnd(8)} ${String(f.frames).padStart(7)} ${f.medianMs.toFixed(2).padStart(10)} ` +
@@ -134,9 +208,42 @@ function nativeRun() {
   for (const [name, f] of Object.entries(browser.sections))
     if (f.slowFrames.length)
       console.log(`         ${name} frames over 8 ms (music ms: draw ms): ` +
-                  f.slowFrames.map((s) => `${s.musicMs}: ${s.drawMs.toFixed(1)}`).join(', '));
-  console.log('native (ulvane-capture --bench --json):');
-  console.log(JSON.stringify(native, null, 2));
+                  f.slowFrames.map((x) => `${x.musicMs}: ${x.drawMs.toFixed(1)}`).join(', '));
+  const t = browser.mainThread;
+  if (t)
+    console.log(`         main section, page's main thread per frame: ran ${t.runMsPerFrame.toFixed(2)} ms, ` +
+                `waited for a processor ${t.waitMsPerFrame.toFixed(2)} ms, preempted ${t.preemptionsPerFrame.toFixed(1)} times`);
+  console.log(`native   main median ms before ${nativeMainMs(nativeBefore).toFixed(3)}, after ` +
+              `${nativeMainMs(nativeAfter).toFixed(3)}; browser / native mean: ${round.ratio.toFixed(2)}`);
+}
+
+(async () => {
+  const sizes = Object.fromEntries(fs.readdirSync(pageDir).map((n) => [n, fs.statSync(path.join(pageDir, n)).size]));
+  const natives = [nativeRun()];
+  const results = [];
+  for (let i = 0; i < rounds; ++i) {
+    const browser = await browserRun();
+    natives.push(nativeRun());
+    const nativeMean = (nativeMainMs(natives[i]) + nativeMainMs(natives[i + 1])) / 2;
+    results.push({ browser, nativeBefore: natives[i], nativeAfter: natives[i + 1],
+                   ratio: browser.sections.main.medianMs / nativeMean });
+  }
+  const result = { downloadBytes: folderBytes(pageDir), files: sizes, rounds: results };
+  if (json) {
+    console.log(JSON.stringify(result, null, 2));
+    return;
+  }
+  const mb = (b) => (b / 1e6).toFixed(2);
+  console.log(`build-web/: ${mb(result.downloadBytes)} MB (${Object.entries(sizes).map(([n, b]) => `${n} ${mb(b)}`).join(', ')})`);
+  results.forEach((round, i) => printRound(i, round));
+  if (rounds > 1) {
+    const ratios = results.map((r) => r.ratio).sort((a, b) => a - b);
+    const over8 = results.reduce((n, r) => n + r.browser.sections.main.over8Ms, 0);
+    console.log(`over ${rounds} rounds: main-section ratio ${ratios.map((r) => r.toFixed(2)).join(', ')} ` +
+                `(median ${ratios[Math.floor(rounds / 2)].toFixed(2)}); main-section frames over 8 ms: ${over8}`);
+  }
+  console.log('native (ulvane-capture --bench --json), the last run:');
+  console.log(JSON.stringify(natives[natives.length - 1], null, 2));
 })().catch((error) => {
   console.error(error);
   process.exit(1);
