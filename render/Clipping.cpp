@@ -137,6 +137,33 @@ void project(Vertex& v)
     v.y = s.halfHeight * (-v.y / v.z) + s.centreYf;
 }
 
+namespace {
+
+// Hands a projected polygon to the screen clippers. One that lies inside all
+// four screen edges would pass each of them unchanged, as the same list, so
+// it goes straight to the stage after them: most of a mesh's polygons, which
+// then skip up to four calls. The pool is left empty afterwards, as the
+// clippers leave it.
+void handOnProjected(int count, Vertex** list)
+{
+    RenderState& s = renderState;
+    if (s.stages.afterScreenClip && count > 0 && count <= RenderState::ClipCapacity) {
+        bool inside = true;
+        for (int i = 0; i < count; ++i) {
+            const Vertex& v = *list[i];
+            inside &= !(v.y < s.top) & !(v.y > s.bottom) & !(v.x < s.left) & !(v.x > s.right);
+        }
+        if (inside) {
+            s.stages.afterScreenClip(count, list);
+            s.poolCount = 0;
+            return;
+        }
+    }
+    s.stages.afterProjection(count, list);
+}
+
+} // namespace
+
 void nearClipProject(int count, Vertex** list)
 {
     RenderState& s = renderState;
@@ -152,14 +179,14 @@ void nearClipProject(int count, Vertex** list)
         return;
     for (int i = 0; i < out.count; ++i)
         project(*out.list[i]);
-    s.stages.afterProjection(out.count, out.list);
+    handOnProjected(out.count, out.list);
 }
 
 void projectOnly(int count, Vertex** list)
 {
     for (int i = 0; i < count; ++i)
         project(*list[i]);
-    renderState.stages.afterProjection(count, list);
+    handOnProjected(count, list);
 }
 
 void clipTop(int count, Vertex** list)

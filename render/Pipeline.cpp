@@ -23,6 +23,7 @@ void wireWireframe(RenderState& s, int32_t kind)
     st.lineSpanYMajor = spans::lineSpanYMajor(s.sixteenBit);
     st.line3D = stages::clipLine3D;
     st.line2D = stages::clipLine2D;
+    st.afterScreenClip = nullptr;
     if (kind == PrimitiveLines) {
         st.entry = stages::edges3D;
     } else {
@@ -58,6 +59,7 @@ void wirePolygons(RenderState& s, PolygonStage final, Carried carried)
         next = stages::clipTop;
     }
     st.afterProjection = next;
+    st.afterScreenClip = next == final ? nullptr : final;
     st.entry = (mask & 0x03) ? stages::nearClipProject : stages::projectOnly;
 }
 

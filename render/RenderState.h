@@ -71,6 +71,10 @@ struct PipelineStages {
     PolygonStage entry = nullptr;
     PolygonStage afterProjection = nullptr;
     PolygonStage topNext = nullptr, bottomNext = nullptr, leftNext = nullptr, rightNext = nullptr;
+    // The stage after the screen clippers, which a projected polygon inside
+    // all four screen edges goes to directly; null when the chain has no
+    // screen clipper.
+    PolygonStage afterScreenClip = nullptr;
     Interpolator nearInterpolator = nullptr;
     Interpolator xInterpolator = nullptr;
     Interpolator yInterpolator = nullptr;
