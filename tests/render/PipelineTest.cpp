@@ -199,6 +199,44 @@ TEST_F(PipelineTest, ScreenClippersKeepPolygonsInsideTheViewport)
     }
 }
 
+TEST_F(PipelineTest, PolygonsInsideTheScreenSkipTheScreenClippers)
+{
+    // Which way a polygon went: straight to the stage after the clippers,
+    // or through them (the last clipper hands on to countClipped).
+    static int direct, clipped;
+    const auto countDirect = [](int, Vertex**) { ++direct; };
+    const auto countClipped = [](int, Vertex**) { ++clipped; };
+    // viewport (8, 8) to (40, 32); at z = 2 a model point lands at
+    // (8 x + 24, 20 - 6 y)
+    struct Case {
+        const char* what;
+        float x0, y0;
+        bool skips;
+    } cases[] = {
+        {"inside, touching the right and top edges", 0.0f, 0.0f, true},
+        {"a corner on the left edge", -2.0f, 0.0f, true},
+        {"across the left edge", -3.0f, 0.0f, false},
+        {"across the bottom edge", 0.0f, -3.0f, false},
+    };
+    for (const Case& c : cases) {
+        dev.viewport(8, 8, 32, 24);
+        beginWith({CapFlat}, PrimitiveTriangles, 0x3F);
+        EXPECT_EQ(renderState.stages.afterScreenClip, &stages::subdivide);
+        renderState.stages.afterScreenClip = countDirect;
+        renderState.stages.rightNext = countClipped;
+        direct = clipped = 0;
+        sendTriangle(modelVertex(c.x0, c.y0, 2), modelVertex(c.x0 + 2, c.y0, 2), modelVertex(c.x0, c.y0 + 2, 2));
+        EXPECT_EQ(direct, c.skips ? 1 : 0) << c.what;
+        EXPECT_EQ(clipped, c.skips ? 0 : 1) << c.what;
+        EXPECT_EQ(renderState.poolCount, 0) << c.what;
+    }
+    // with no screen clipper there is nothing to skip
+    beginWith({CapFlat}, PrimitiveTriangles, 0x03);
+    EXPECT_EQ(renderState.stages.afterScreenClip, nullptr);
+    beginWith({CapWireframe}, PrimitiveTriangles, 0x3F);
+    EXPECT_EQ(renderState.stages.afterScreenClip, nullptr);
+}
+
 TEST_F(PipelineTest, FlatPolygonsSplitAbove64Pixels)
 {
     int calls = 0;
