@@ -139,6 +139,26 @@ void project(Vertex& v)
 
 namespace {
 
+// The inside of each screen edge, for its clipper and for the shortcut past
+// the clippers alike. A vertex on the edge, or with a NaN coordinate, is
+// inside.
+struct BelowTop {
+    float top;
+    bool operator()(const Vertex& v) const { return !(v.y < top); }
+};
+struct AboveBottom {
+    float bottom;
+    bool operator()(const Vertex& v) const { return !(v.y > bottom); }
+};
+struct RightOfLeft {
+    float left;
+    bool operator()(const Vertex& v) const { return !(v.x < left); }
+};
+struct LeftOfRight {
+    float right;
+    bool operator()(const Vertex& v) const { return !(v.x > right); }
+};
+
 // Hands a projected polygon to the screen clippers. One that lies inside all
 // four screen edges would pass each of them unchanged, as the same list, so
 // it goes straight to the stage after them: most of a mesh's polygons, which
@@ -148,10 +168,14 @@ void handOnProjected(int count, Vertex** list)
 {
     RenderState& s = renderState;
     if (s.stages.afterScreenClip && count > 0 && count <= RenderState::ClipCapacity) {
-        bool inside = true;
+        const BelowTop top{s.top};
+        const AboveBottom bottom{s.bottom};
+        const RightOfLeft left{s.left};
+        const LeftOfRight right{s.right};
+        int inside = 1; // no branch per vertex or edge: most polygons are inside
         for (int i = 0; i < count; ++i) {
             const Vertex& v = *list[i];
-            inside &= !(v.y < s.top) & !(v.y > s.bottom) & !(v.x < s.left) & !(v.x > s.right);
+            inside &= int(top(v)) & int(bottom(v)) & int(left(v)) & int(right(v));
         }
         if (inside) {
             s.stages.afterScreenClip(count, list);
@@ -192,33 +216,25 @@ void projectOnly(int count, Vertex** list)
 void clipTop(int count, Vertex** list)
 {
     const RenderState& s = renderState;
-    const float top = s.top;
-    screenClip(count, list, s.stages.topNext, s.stages.yInterpolator, top,
-               [top](const Vertex& v) { return !(v.y < top); });
+    screenClip(count, list, s.stages.topNext, s.stages.yInterpolator, s.top, BelowTop{s.top});
 }
 
 void clipBottom(int count, Vertex** list)
 {
     const RenderState& s = renderState;
-    const float bottom = s.bottom;
-    screenClip(count, list, s.stages.bottomNext, s.stages.yInterpolator, bottom,
-               [bottom](const Vertex& v) { return !(v.y > bottom); });
+    screenClip(count, list, s.stages.bottomNext, s.stages.yInterpolator, s.bottom, AboveBottom{s.bottom});
 }
 
 void clipLeft(int count, Vertex** list)
 {
     const RenderState& s = renderState;
-    const float left = s.left;
-    screenClip(count, list, s.stages.leftNext, s.stages.xInterpolator, left,
-               [left](const Vertex& v) { return !(v.x < left); });
+    screenClip(count, list, s.stages.leftNext, s.stages.xInterpolator, s.left, RightOfLeft{s.left});
 }
 
 void clipRight(int count, Vertex** list)
 {
     const RenderState& s = renderState;
-    const float right = s.right;
-    screenClip(count, list, s.stages.rightNext, s.stages.xInterpolator, right,
-               [right](const Vertex& v) { return !(v.x > right); });
+    screenClip(count, list, s.stages.rightNext, s.stages.xInterpolator, s.right, LeftOfRight{s.right});
 }
 
 Interpolator nearInterpolator(Carried c)
