@@ -5,6 +5,7 @@
 #include "tools/capture/Capture.h"
 #include "tools/capture/CaptureOptions.h"
 #include "tools/capture/FrameClock.h"
+#include "tools/capture/FramePacer.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,7 @@ TEST(CaptureOptionsTest, MistakesEndWithOneLineAndStatusTwo)
         {{"--frame", "100", "--out", "a.png", "--wav", "x.wav"}, "--frame writes one picture"},
         {{"--bench", "--wav", "x.wav"}, "--bench writes nothing"},
         {{"--wav", "x.wav", "--json"}, "--json goes with --bench"},
+        {{"--wav", "x.wav", "--pace"}, "--pace goes with --bench"},
         {{"--wav", "x.wav", "--start", "2000", "--end", "2000"}, "--end must be later than --start"},
         {{"--wav", "x.wav", "--end", "0"}, "--end must be later than 0"},
         {{"--bench", "--end", "0"}, "--end must be later than 0"},
@@ -172,6 +174,30 @@ TEST(FrameClockTest, NtscRateKeepsFramesTimesAndSamplesExactOverHours)
         EXPECT_EQ(clock.frameShowing(whole), (n * 1001) % 60 == 0 ? n : n - 1) << n;
         EXPECT_EQ(clock.firstFrameFrom(whole), n) << n;
         EXPECT_EQ(clock.frameShowing(whole + 1), n) << "still on screen a millisecond later: " << n;
+    }
+}
+
+TEST(FramePacerTest, NextTickIsTheFirstGridTickStrictlyAfterNow)
+{
+    using std::chrono::nanoseconds;
+    const FramePacer::Clock::time_point origin{std::chrono::hours(5)};
+    const struct {
+        FrameRate rate;
+        int64_t nowNs, tickNs; // from the origin
+    } cases[] = {
+        {{60, 1}, -5'000'000, 0},                       // before the grid: its first tick
+        {{60, 1}, 0, 16'666'667},                       // on a tick: the next one
+        {{60, 1}, 16'666'667, 33'333'334},              // a rounded-up tick counts as reached
+        {{60, 1}, 20'000'000, 33'333'334},              // between ticks
+        {{60, 1}, 40'000'000, 50'000'000},              // a frame that overran waits for the tick after
+        {{60000, 1001}, 0, 16'683'334},                 // 1001/60000 s
+        {{60000, 1001}, 3'600'000'000'000, 3'600'013'083'334}, // an hour on: tick 215785, no drift
+    };
+    for (const auto& c : cases) {
+        const FramePacer pacer(c.rate, origin);
+        const nanoseconds tick = std::chrono::duration_cast<nanoseconds>(pacer.nextTick(origin + nanoseconds(c.nowNs)) - origin);
+        EXPECT_EQ(tick.count(), c.tickNs)
+            << c.rate.num << "/" << c.rate.den << " at " << c.nowNs;
     }
 }
 

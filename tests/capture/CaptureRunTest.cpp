@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -373,6 +374,20 @@ TEST(CaptureBenchTest, EveryFrameDrawnCountsInOneSection)
         sum += frames;
     EXPECT_EQ(drawn, 301u) << run.out;
     EXPECT_EQ(sum, drawn) << run.out;
+}
+
+TEST(CaptureBenchTest, PacedFramesStartOnTheirTicks)
+{
+    // At 100 frames a second, frames 30 to 80 each start on a tick of their
+    // own, 10 ms apart: the run takes at least 500 ms however fast it draws
+    // (unpaced, the whole run takes about 200 ms here).
+    const auto begin = std::chrono::steady_clock::now();
+    const RunResult run =
+        runProgram({"--bench", "--pace", "--fps", "100", "--start", "300", "--end", "800", "--quiet"});
+    const auto took = std::chrono::steady_clock::now() - begin;
+    ASSERT_EQ(run.status, ExitDone) << run.err;
+    EXPECT_GE(took, std::chrono::milliseconds(500));
+    EXPECT_NE(run.out.find("frames started on a real-time grid"), std::string::npos) << run.out;
 }
 
 } // namespace

@@ -4,9 +4,11 @@
 #include "tools/capture/Capture.h"
 #include "tools/capture/CaptureError.h"
 #include "tools/capture/ClockedIntro.h"
+#include "tools/capture/FramePacer.h"
 #include "tools/capture/Interrupt.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace Morvu::capture {
@@ -41,6 +43,7 @@ struct BenchFigures {
     size_t frames = 0; // drawn: the sections' counts add up to it
     double loadingMs = 0;
     double peakMegabytes = 0;
+    bool paced = false; // frames started on a real-time grid
 };
 
 void printTable(const BenchFigures& figures, std::ostream& out)
@@ -56,6 +59,8 @@ void printTable(const BenchFigures& figures, std::ostream& out)
     std::snprintf(line, sizeof line, "frames drawn: %zu\nloading: %.0f ms\npeak resident memory: %.1f MB\n",
                   figures.frames, figures.loadingMs, figures.peakMegabytes);
     out << line;
+    if (figures.paced)
+        out << "frames started on a real-time grid (--pace)\n";
 }
 
 void printJson(const BenchFigures& figures, std::ostream& out)
@@ -71,8 +76,9 @@ void printJson(const BenchFigures& figures, std::ostream& out)
         out << line;
     }
     std::snprintf(line, sizeof line,
-                  "\n  ],\n  \"frames_drawn\": %zu,\n  \"loading_ms\": %.1f,\n  \"peak_resident_mb\": %.1f\n}\n",
-                  figures.frames, figures.loadingMs, figures.peakMegabytes);
+                  "\n  ],\n  \"frames_drawn\": %zu,\n  \"loading_ms\": %.1f,\n  \"peak_resident_mb\": %.1f,\n"
+                  "  \"paced\": %s\n}\n",
+                  figures.frames, figures.loadingMs, figures.peakMegabytes, figures.paced ? "true" : "false");
     out << line;
 }
 
@@ -82,7 +88,13 @@ int runBench(const CaptureOptions& options, std::ostream& out, std::ostream& err
 {
     FrameProfile profile;
     BenchFigures figures;
-    const int64_t endFrame = options.end ? FrameClock(options.fps).firstFrameFrom(*options.end) : -1;
+    const FrameClock clock(options.fps);
+    const int64_t endFrame = options.end ? clock.firstFrameFrom(*options.end) : -1;
+    // With --pace, the frames from --start on wait for their tick.
+    std::optional<FramePacer> pacer;
+    if (options.pace)
+        pacer.emplace(options.fps);
+    const int64_t firstPacedFrame = clock.firstFrameFrom(options.start.value_or(0));
     bool interrupted = false;
     ClockedIntro* driven = nullptr;
     ClockedIntro::Callbacks callbacks;
@@ -92,6 +104,8 @@ int runBench(const CaptureOptions& options, std::ostream& out, std::ostream& err
         if (interruptRequested() || frame.number == endFrame) {
             interrupted = interruptRequested();
             driven->intro().requestStop();
+        } else if (pacer && frame.number + 1 >= firstPacedFrame) {
+            pacer->waitForNextTick();
         }
         profile.driverDone();
     };
@@ -117,6 +131,7 @@ int runBench(const CaptureOptions& options, std::ostream& out, std::ostream& err
     }
     figures.sections = profile.summaries();
     figures.peakMegabytes = peakResidentMegabytes();
+    figures.paced = options.pace;
     if (options.json)
         printJson(figures, out);
     else

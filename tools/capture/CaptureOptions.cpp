@@ -162,6 +162,10 @@ const std::vector<OptionEntry>& optionTable()
          [](CaptureOptions& o, const std::string&) { o.bench = true; }},
         {"json", "", "with --bench: print the figures as JSON",
          [](CaptureOptions& o, const std::string&) { o.json = true; }},
+        {"pace", "",
+         "with --bench: start each frame on the next tick of a real-time grid at --fps, as\n"
+         "on a screen, rather than straight after the last one (from --start on, if given)",
+         [](CaptureOptions& o, const std::string&) { o.pace = true; }},
         {"quiet", "", "no progress line",
          [](CaptureOptions& o, const std::string&) { o.quiet = true; }},
         {"help", "", "print this help",
@@ -182,6 +186,8 @@ void checkCombination(const CaptureOptions& o)
         fail("--frame writes one picture: it takes no --start, --end, --video, --frames or --wav");
     if (o.json && !o.bench)
         fail("--json goes with --bench");
+    if (o.pace && !o.bench)
+        fail("--pace goes with --bench");
     if (o.bench && o.writesFiles())
         fail("--bench writes nothing: it takes no --video, --frames, --wav or --frame");
     if (!o.bench && !o.writesFiles())

@@ -35,6 +35,7 @@ struct CaptureOptions {
     std::string keysFile; // where `keys` came from, when from a file
     bool bench = false;
     bool json = false;
+    bool pace = false; // with bench: frames in real time at fps
     bool quiet = false;
     bool help = false;
     bool version = false;
