@@ -8,6 +8,13 @@
 // after each browser run: a shared machine's speed drifts over minutes, so
 // the browser's main section is compared with the mean of the two.
 //
+// The native bench runs twice each time: back to back, and paced (--pace)
+// over the main section, each frame starting on a 60 Hz real-time grid as
+// the page's frames start on the display's. A frame drawn after a pause
+// costs more than one drawn straight after the last (caches and branch
+// predictors have gone cold, the processor may have slept), so the paced
+// run is the like-for-like reference for the page; both ratios are printed.
+//
 // On Linux it also reads, from /proc, how long the page's main thread waited
 // for a processor during the main section and how often it was preempted:
 // time the drawing spent waiting, not working.
@@ -16,7 +23,10 @@
 //   node bench/web/page-bench.js [--json]
 // ULVANE_WEB_PAGE=DIR measures another build of the page,
 // ULVANE_BENCH_VIEWPORT=640x480 another window size (default 1280x960), and
-// ULVANE_BENCH_ROUNDS=N repeats the browser run N times (default 1).
+// ULVANE_BENCH_ROUNDS=N repeats the browser run N times (default 1), and
+// ULVANE_BENCH_TRACE=1 records the kernel's thread switches over the main
+// section (perf, as root) to name, for each frame over 8 ms, the threads that
+// held the processors while it was drawn.
 'use strict';
 
 const fs = require('node:fs');
@@ -27,6 +37,7 @@ const root = path.resolve(__dirname, '../..');
 const browserTests = path.join(root, 'tests/web/browser');
 const { launchChromium } = require(path.join(browserTests, 'chromium.js'));
 const { serve } = require(path.join(browserTests, 'server.js'));
+const { startSchedTrace, monotonicMs } = require('./sched-trace.js');
 
 const pageDir = path.resolve(process.env.ULVANE_WEB_PAGE || path.join(root, 'build-web'));
 const capture = path.join(root, 'build/bin/ulvane-capture');
@@ -34,6 +45,7 @@ const json = process.argv.includes('--json');
 // The browser window's size; the canvas fills it with its aspect kept.
 const [viewWidth, viewHeight] = (process.env.ULVANE_BENCH_VIEWPORT || '1280x960').split('x').map(Number);
 const rounds = Math.max(1, Number(process.env.ULVANE_BENCH_ROUNDS || 1));
+const traceSwitches = process.env.ULVANE_BENCH_TRACE === '1';
 
 // The intro's schedule on the music's clock (the opening runs before it).
 const MAIN_FROM_MS = 21600, GALLERY_FROM_MS = 64600, OPENING_MS = 7000;
@@ -108,7 +120,23 @@ function schedulerFigures(before, after, frames) {
 // Each frame over 8 ms with its moment on the music's clock, to tell a slow
 // scene from a one-off pause.
 function slowFrames(frames, musicStart) {
-  return frames.filter((f) => f.drawMs > 8).map((f) => ({ musicMs: Math.round(f.at - musicStart), drawMs: f.drawMs }));
+  return frames.filter((f) => f.drawMs > 8).map((f) => ({ musicMs: Math.round(f.at - musicStart), drawMs: f.drawMs,
+                                                           runMs: f.at, showMs: f.showMs }));
+}
+
+// Adds to each slow frame the threads that ran while it was drawn. The
+// page's clock is put on CLOCK_MONOTONIC through the wall clock, which both
+// sides read (to about a millisecond).
+async function nameHolders(page, slow, switches, renderer) {
+  const pageStart = await page.evaluate(() => performance.timeOrigin + window.ulvane.startedAt);
+  const monotonicOverWall = monotonicMs() - (performance.timeOrigin + performance.now());
+  for (const frame of slow) {
+    const drawnAt = pageStart + frame.runMs - frame.showMs + monotonicOverWall;
+    frame.heldBy = switches.holders(drawnAt - frame.drawMs, drawnAt).slice(0, 4).map(({ thread, ms }) => ({
+      thread: thread.endsWith(`/${renderer}`) ? "the page's main thread" : thread,
+      ms,
+    }));
+  }
 }
 
 function figures(frames, musicStart) {
@@ -160,22 +188,30 @@ async function browserRun() {
     const sleepUntil = async (runMs) =>
       sleep(Math.max(0, runMs - (await page.evaluate(() => performance.now() - window.ulvane.startedAt))));
     const renderer = rendererPid(browser.process().pid);
+    // perf's own start is kept out of the main section.
+    await sleepUntil(musicStart + MAIN_FROM_MS - 2000);
+    const tracing = traceSwitches ? await startSchedTrace() : null;
     await sleepUntil(musicStart + MAIN_FROM_MS);
     const mainBegins = { counts: schedulerCounts(renderer), frames: await page.evaluate(() => window.ulvane.framesShown) };
     await sleepUntil(musicStart + GALLERY_FROM_MS);
     const mainEnds = { counts: schedulerCounts(renderer), frames: await page.evaluate(() => window.ulvane.framesShown) };
+    const switches = tracing ? await tracing.stop() : null;
     await sleep(2000);
     const log = await page.evaluate(() => window.ulvane.frameLog);
     const between = (from, to) => log.filter((f) => f.at >= from && f.at < to);
+    const main = figures(between(musicStart + MAIN_FROM_MS, musicStart + GALLERY_FROM_MS), musicStart);
+    if (switches)
+      await nameHolders(page, main.slowFrames, switches, renderer);
     return {
       promptMs,
       musicStartMs: musicStart,
       sections: {
         opening: figures(between(0, OPENING_MS), musicStart),
         cover: figures(between(OPENING_MS, musicStart + MAIN_FROM_MS), musicStart),
-        main: figures(between(musicStart + MAIN_FROM_MS, musicStart + GALLERY_FROM_MS), musicStart),
+        main,
       },
       mainThread: schedulerFigures(mainBegins.counts, mainEnds.counts, mainEnds.frames - mainBegins.frames),
+      traced: traceSwitches ? Boolean(switches) : undefined,
     };
   } finally {
     await browser.close();
@@ -183,17 +219,31 @@ async function browserRun() {
   }
 }
 
-function nativeRun() {
+// The main section on the capture's clock: the music starts after the
+// 7 s opening and 31 loading frames (7.52 s at 60 frames a second); main
+// runs from 21.6 s of the music to the gallery at 64.6 s.
+const PACED_RANGE = ['--start', '28000', '--end', '72200'];
+
+function nativeBench(extra) {
   try {
-    return JSON.parse(execFileSync(capture, ['--bench', '--json', '--quiet'], { encoding: 'utf8' }));
+    return JSON.parse(execFileSync(capture, ['--bench', '--json', '--quiet', ...extra], { encoding: 'utf8' }));
   } catch (error) {
     return { error: `${capture}: ${error.message}` };
   }
 }
 
+// Both native runs: back to back over the whole intro, and paced over the
+// main section.
+function nativeRun() {
+  return { backToBack: nativeBench([]), paced: nativeBench(['--pace', ...PACED_RANGE]) };
+}
+
+function nativeMain(native) {
+  return (native.sections && native.sections.find((x) => x.name === 'main')) || { median_ms: NaN, max_ms: NaN };
+}
+
 function nativeMainMs(native) {
-  const main = native.sections && native.sections.find((x) => x.name === 'main');
-  return main ? main.median_ms : NaN;
+  return nativeMain(native).median_ms;
 }
 
 function printRound(index, round) {
@@ -209,12 +259,20 @@ function printRound(index, round) {
     if (f.slowFrames.length)
       console.log(`         ${name} frames over 8 ms (music ms: draw ms): ` +
                   f.slowFrames.map((x) => `${x.musicMs}: ${x.drawMs.toFixed(1)}`).join(', '));
+  for (const x of browser.sections.main.slowFrames.filter((f) => f.heldBy))
+    console.log(`         ${x.musicMs}: the processors ran ` +
+                x.heldBy.map((h) => `${h.thread} ${h.ms.toFixed(1)} ms`).join(', '));
+  if (browser.traced === false)
+    console.log('         (no thread switches recorded: perf could not trace here)');
   const t = browser.mainThread;
   if (t)
     console.log(`         main section, page's main thread per frame: ran ${t.runMsPerFrame.toFixed(2)} ms, ` +
                 `waited for a processor ${t.waitMsPerFrame.toFixed(2)} ms, preempted ${t.preemptionsPerFrame.toFixed(1)} times`);
-  console.log(`native   main median ms before ${nativeMainMs(nativeBefore).toFixed(3)}, after ` +
-              `${nativeMainMs(nativeAfter).toFixed(3)}; browser / native mean: ${round.ratio.toFixed(2)}`);
+  for (const [kind, label] of [['backToBack', 'back to back'], ['paced', 'paced']])
+    console.log(`native   ${label.padEnd(12)} main median ms before ${nativeMainMs(nativeBefore[kind]).toFixed(3)}, ` +
+                `after ${nativeMainMs(nativeAfter[kind]).toFixed(3)}, longest ` +
+                `${Math.max(nativeMain(nativeBefore[kind]).max_ms, nativeMain(nativeAfter[kind]).max_ms).toFixed(2)}; ` +
+                `browser / native mean: ${round.ratios[kind].toFixed(2)}`);
 }
 
 (async () => {
@@ -224,9 +282,10 @@ function printRound(index, round) {
   for (let i = 0; i < rounds; ++i) {
     const browser = await browserRun();
     natives.push(nativeRun());
-    const nativeMean = (nativeMainMs(natives[i]) + nativeMainMs(natives[i + 1])) / 2;
+    const ratio = (kind) =>
+      browser.sections.main.medianMs / ((nativeMainMs(natives[i][kind]) + nativeMainMs(natives[i + 1][kind])) / 2);
     results.push({ browser, nativeBefore: natives[i], nativeAfter: natives[i + 1],
-                   ratio: browser.sections.main.medianMs / nativeMean });
+                   ratios: { backToBack: ratio('backToBack'), paced: ratio('paced') } });
   }
   const result = { downloadBytes: folderBytes(pageDir), files: sizes, rounds: results };
   if (json) {
@@ -237,13 +296,16 @@ function printRound(index, round) {
   console.log(`build-web/: ${mb(result.downloadBytes)} MB (${Object.entries(sizes).map(([n, b]) => `${n} ${mb(b)}`).join(', ')})`);
   results.forEach((round, i) => printRound(i, round));
   if (rounds > 1) {
-    const ratios = results.map((r) => r.ratio).sort((a, b) => a - b);
     const over8 = results.reduce((n, r) => n + r.browser.sections.main.over8Ms, 0);
-    console.log(`over ${rounds} rounds: main-section ratio ${ratios.map((r) => r.toFixed(2)).join(', ')} ` +
-                `(median ${ratios[Math.floor(rounds / 2)].toFixed(2)}); main-section frames over 8 ms: ${over8}`);
+    console.log(`over ${rounds} rounds: main-section frames over 8 ms: ${over8}; main-section ratio`);
+    for (const [kind, label] of [['backToBack', 'to native back to back'], ['paced', 'to native paced']]) {
+      const ratios = results.map((r) => r.ratios[kind]).sort((a, b) => a - b);
+      console.log(`  ${label.padEnd(23)} ${ratios.map((r) => r.toFixed(2)).join(', ')} ` +
+                  `(median ${ratios[Math.floor((rounds - 1) / 2)].toFixed(2)})`);
+    }
   }
-  console.log('native (ulvane-capture --bench --json), the last run:');
-  console.log(JSON.stringify(natives[natives.length - 1], null, 2));
+  console.log('native (ulvane-capture --bench --json), the last run back to back:');
+  console.log(JSON.stringify(natives[natives.length - 1].backToBack, null, 2));
 })().catch((error) => {
   console.error(error);
   process.exit(1);
