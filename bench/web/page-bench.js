@@ -23,10 +23,13 @@
 //   node bench/web/page-bench.js [--json]
 // ULVANE_WEB_PAGE=DIR measures another build of the page,
 // ULVANE_BENCH_VIEWPORT=640x480 another window size (default 1280x960), and
-// ULVANE_BENCH_ROUNDS=N repeats the browser run N times (default 1), and
+// ULVANE_BENCH_ROUNDS=N repeats the browser run N times (default 1),
 // ULVANE_BENCH_TRACE=1 records the kernel's thread switches over the main
 // section (perf, as root) to name, for each frame over 8 ms, the threads that
-// held the processors while it was drawn.
+// held the processors while it was drawn, and ULVANE_BENCH_CONTROL=1 plays a
+// control page afterwards (control-page.js): a fixed loop of the intro's
+// median drawing time per frame, whose frames over 8 ms are the browser's
+// and the machine's alone.
 'use strict';
 
 const fs = require('node:fs');
@@ -38,6 +41,7 @@ const browserTests = path.join(root, 'tests/web/browser');
 const { launchChromium } = require(path.join(browserTests, 'chromium.js'));
 const { serve } = require(path.join(browserTests, 'server.js'));
 const { startSchedTrace, monotonicMs } = require('./sched-trace.js');
+const { controlRun } = require('./control-page.js');
 
 const pageDir = path.resolve(process.env.ULVANE_WEB_PAGE || path.join(root, 'build-web'));
 const capture = path.join(root, 'build/bin/ulvane-capture');
@@ -46,6 +50,7 @@ const json = process.argv.includes('--json');
 const [viewWidth, viewHeight] = (process.env.ULVANE_BENCH_VIEWPORT || '1280x960').split('x').map(Number);
 const rounds = Math.max(1, Number(process.env.ULVANE_BENCH_ROUNDS || 1));
 const traceSwitches = process.env.ULVANE_BENCH_TRACE === '1';
+const playControl = process.env.ULVANE_BENCH_CONTROL === '1';
 
 // The intro's schedule on the music's clock (the opening runs before it).
 const MAIN_FROM_MS = 21600, GALLERY_FROM_MS = 64600, OPENING_MS = 7000;
@@ -224,6 +229,32 @@ async function browserRun() {
 // runs from 21.6 s of the music to the gallery at 64.6 s.
 const PACED_RANGE = ['--start', '28000', '--end', '72200'];
 
+// The control page for as long as the main section, its loop as long as
+// the intro's median drawing time over the rounds.
+async function controlFigures(results) {
+  const medians = results.map((r) => r.browser.sections.main.medianMs).sort((a, b) => a - b);
+  const browser = await launchChromium();
+  try {
+    return await controlRun(browser, {
+      workMs: medians[Math.floor((medians.length - 1) / 2)],
+      seconds: (GALLERY_FROM_MS - MAIN_FROM_MS) / 1000,
+      viewport: { width: viewWidth, height: viewHeight },
+      trace: traceSwitches,
+      rendererPid: () => rendererPid(browser.process().pid),
+    });
+  } finally {
+    await browser.close();
+  }
+}
+
+function printControl(control) {
+  console.log(`control  a fixed loop each frame: frames ${control.frames}, median ${control.medianMs.toFixed(2)} ms, ` +
+              `longest ${control.maxMs.toFixed(2)} ms, over 8 ms: ${control.over8Ms}`);
+  for (const frame of control.slow.filter((f) => f.heldBy))
+    console.log(`         ${frame.drawMs.toFixed(1)} ms: the processors ran ` +
+                frame.heldBy.map((h) => `${h.thread} ${h.ms.toFixed(1)} ms`).join(', '));
+}
+
 function nativeBench(extra) {
   try {
     return JSON.parse(execFileSync(capture, ['--bench', '--json', '--quiet', ...extra], { encoding: 'utf8' }));
@@ -287,7 +318,8 @@ function printRound(index, round) {
     results.push({ browser, nativeBefore: natives[i], nativeAfter: natives[i + 1],
                    ratios: { backToBack: ratio('backToBack'), paced: ratio('paced') } });
   }
-  const result = { downloadBytes: folderBytes(pageDir), files: sizes, rounds: results };
+  const control = playControl ? await controlFigures(results) : undefined;
+  const result = { downloadBytes: folderBytes(pageDir), files: sizes, rounds: results, control };
   if (json) {
     console.log(JSON.stringify(result, null, 2));
     return;
@@ -304,6 +336,8 @@ function printRound(index, round) {
                   `(median ${ratios[Math.floor((rounds - 1) / 2)].toFixed(2)})`);
     }
   }
+  if (control)
+    printControl(control);
   console.log('native (ulvane-capture --bench --json), the last run back to back:');
   console.log(JSON.stringify(natives[natives.length - 1].backToBack, null, 2));
 })().catch((error) => {
