@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 namespace Morvu {
 
@@ -90,7 +91,7 @@ public:
     static bool sameKey(const Key& a, const Key& b)
     {
         uint32_t differ = 0;
-        for (int i = 0; i < 6; ++i)
+        for (size_t i = 0; i < std::size(a.bits); ++i)
             differ |= a.bits[i] ^ b.bits[i];
         return differ == 0;
     }
