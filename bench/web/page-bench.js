@@ -26,7 +26,8 @@
 // ULVANE_BENCH_ROUNDS=N repeats the browser run N times (default 1),
 // ULVANE_BENCH_TRACE=1 records the kernel's thread switches over the main
 // section (perf, as root) to name, for each frame over 8 ms, the threads that
-// held the processors while it was drawn, and ULVANE_BENCH_CONTROL=1 plays a
+// held the processors while it was drawn (and the host, for the time a
+// virtual processor stopped with no thread switch), and ULVANE_BENCH_CONTROL=1 plays a
 // control page afterwards (control-page.js): a fixed loop of the intro's
 // median drawing time per frame, whose frames over 8 ms are the browser's
 // and the machine's alone.
@@ -126,22 +127,39 @@ function schedulerFigures(before, after, frames) {
 // scene from a one-off pause.
 function slowFrames(frames, musicStart) {
   return frames.filter((f) => f.drawMs > 8).map((f) => ({ musicMs: Math.round(f.at - musicStart), drawMs: f.drawMs,
-                                                           runMs: f.at, showMs: f.showMs }));
+                                                           at: f.at, showMs: f.showMs }));
 }
 
-// Adds to each slow frame the threads that ran while it was drawn. The
-// page's clock is put on CLOCK_MONOTONIC through the wall clock, which both
-// sides read (to about a millisecond).
-async function nameHolders(page, slow, switches, renderer) {
+// Where each frame was drawn on CLOCK_MONOTONIC, for the trace: the page's
+// clock is put on it through the wall clock, which both sides read (to about
+// a millisecond).
+async function monotonicWindows(page) {
   const pageStart = await page.evaluate(() => performance.timeOrigin + window.ulvane.startedAt);
   const monotonicOverWall = monotonicMs() - (performance.timeOrigin + performance.now());
-  for (const frame of slow) {
-    const drawnAt = pageStart + frame.runMs - frame.showMs + monotonicOverWall;
-    frame.heldBy = switches.holders(drawnAt - frame.drawMs, drawnAt).slice(0, 4).map(({ thread, ms }) => ({
+  return (frame) => {
+    const drawnAt = pageStart + frame.at - frame.showMs + monotonicOverWall;
+    return [drawnAt - frame.drawMs, drawnAt];
+  };
+}
+
+// Adds to each slow frame the threads that ran while it was drawn.
+function nameHolders(slow, switches, renderer, windowOf) {
+  for (const frame of slow)
+    frame.heldBy = switches.holders(...windowOf(frame)).slice(0, 4).map(({ thread, ms }) => ({
       thread: thread.endsWith(`/${renderer}`) ? "the page's main thread" : thread,
       ms,
     }));
-  }
+}
+
+// How long the page's main thread itself ran while each frame was drawn:
+// the drawing's own cost, without the time other threads or the host held
+// its processor.
+function ownTimes(frames, switches, renderer, windowOf) {
+  const own = frames.map((frame) => {
+    const mine = switches.holders(...windowOf(frame)).find(({ thread }) => thread.endsWith(`/${renderer}`));
+    return mine ? mine.ms : 0;
+  }).sort((a, b) => a - b);
+  return { medianMs: own[Math.floor(own.length / 2)], maxMs: own[own.length - 1], over8Ms: own.filter((t) => t > 8).length };
 }
 
 function figures(frames, musicStart) {
@@ -204,9 +222,13 @@ async function browserRun() {
     await sleep(2000);
     const log = await page.evaluate(() => window.ulvane.frameLog);
     const between = (from, to) => log.filter((f) => f.at >= from && f.at < to);
-    const main = figures(between(musicStart + MAIN_FROM_MS, musicStart + GALLERY_FROM_MS), musicStart);
-    if (switches)
-      await nameHolders(page, main.slowFrames, switches, renderer);
+    const mainFrames = between(musicStart + MAIN_FROM_MS, musicStart + GALLERY_FROM_MS);
+    const main = figures(mainFrames, musicStart);
+    if (switches) {
+      const windowOf = await monotonicWindows(page);
+      nameHolders(main.slowFrames, switches, renderer, windowOf);
+      main.ownTime = ownTimes(mainFrames, switches, renderer, windowOf);
+    }
     return {
       promptMs,
       musicStartMs: musicStart,
@@ -293,6 +315,10 @@ function printRound(index, round) {
   for (const x of browser.sections.main.slowFrames.filter((f) => f.heldBy))
     console.log(`         ${x.musicMs}: the processors ran ` +
                 x.heldBy.map((h) => `${h.thread} ${h.ms.toFixed(1)} ms`).join(', '));
+  const own = browser.sections.main.ownTime;
+  if (own)
+    console.log(`         main section, the page's main thread's own time in each frame: median ${own.medianMs.toFixed(2)} ms, ` +
+                `longest ${own.maxMs.toFixed(2)} ms, over 8 ms ${own.over8Ms}`);
   if (browser.traced === false)
     console.log('         (no thread switches recorded: perf could not trace here)');
   const t = browser.mainThread;
