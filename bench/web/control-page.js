@@ -10,7 +10,8 @@ const { startSchedTrace, monotonicMs } = require('./sched-trace.js');
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // The page: a loop over a 512 KB table (the intro's working set is of that
-// order), sized while it settles so that one frame's loop takes `workMs`.
+// order), sized while it settles so that one frame, loop and picture
+// together, takes `workMs`, as the intro's drawing time counts both.
 function controlHtml(workMs) {
   return `<!doctype html><body style="margin:0;background:#000">
 <canvas id="c" width="640" height="480" style="width:100vw;height:100vh;object-fit:contain"></canvas>
@@ -35,12 +36,12 @@ window.control = control;
 function frame() {
   const began = performance.now();
   work(control.steps);
-  const worked = performance.now() - began;
   picture.data[0] = began & 0xFF;
   context.putImageData(picture, 0, 0);
-  control.log.push([began, performance.now() - began]);
+  const drawn = performance.now() - began;
+  control.log.push([began, drawn]);
   if (control.sizing) {
-    const factor = Math.min(4, Math.max(0.25, ${workMs} / Math.max(worked, 0.05)));
+    const factor = Math.min(4, Math.max(0.25, ${workMs} / Math.max(drawn, 0.05)));
     control.steps = Math.max(1000, Math.round(control.steps * (1 + (factor - 1) / 4)));
   }
   requestAnimationFrame(frame);
