@@ -81,6 +81,15 @@ private:
         require(data.data(), data.size());
         return data;
     }
+    // One frame's transform record: twelve floats, as Matrix34::loadColumns
+    // takes them.
+    void requireTransform(float (&columns)[12])
+    {
+        uint8_t t[TransformSize];
+        require(t, TransformSize);
+        for (int i = 0; i < 12; ++i)
+            columns[i] = f32At(t + 4 * i);
+    }
     int64_t position() { return int64_t(std::ftell(file)); }
     int64_t remainingInFile() { return std::max<int64_t>(0, fileSize - position()); }
     // The content about to be read must fit in the file (else the read would
@@ -288,11 +297,8 @@ void SceneReader::readMesh(int32_t type, int64_t chunkStart, int64_t chunkSize)
     if (animated) {
         animatedMesh->frameTransforms.resize(size_t(frames));
         for (Matrix34& m : animatedMesh->frameTransforms) {
-            uint8_t t[TransformSize];
-            require(t, TransformSize);
             float a[12];
-            for (int i = 0; i < 12; ++i)
-                a[i] = f32At(t + 4 * i);
+            requireTransform(a);
             m.loadColumns(a);
             m.swapYZRows();
             m.transpose3();
@@ -361,11 +367,8 @@ void SceneReader::readCamera(int64_t chunkStart, int64_t chunkSize)
     // The record is the camera's placement [A | p]; the view is its inverse
     // [A^T | -A^T p]. loadColumns already yields A^T with p as translation.
     for (Matrix34& m : camera->frameTransforms) {
-        uint8_t t[TransformSize];
-        require(t, TransformSize);
         float a[12];
-        for (int i = 0; i < 12; ++i)
-            a[i] = f32At(t + 4 * i);
+        requireTransform(a);
         m.loadColumns(a);
         Vector3 p(a[3], a[7], a[11]);
         m.rotateVector(p);
