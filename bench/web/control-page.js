@@ -74,12 +74,10 @@ async function controlRun(browser, { workMs, seconds, viewport, trace, rendererP
     const { log, steps, origin } = await page.evaluate(() => ({ ...window.control, origin: performance.timeOrigin }));
     const monotonicOverWall = monotonicMs() - (performance.timeOrigin + performance.now());
     const frames = log.filter(([began]) => began >= from && began < to);
-    const named = (thread) => (thread.endsWith(`/${renderer}`) ? "the page's main thread" : thread);
     const times = frames.map(([, ms]) => ms).sort((a, b) => a - b);
     const slow = frames.filter(([, ms]) => ms > 8).map(([began, ms]) => {
       const at = origin + began + monotonicOverWall;
-      return { drawMs: ms, heldBy: traced ? traced.holders(at, at + ms).slice(0, 4).map(({ thread, ms: held }) => ({ thread: named(thread), ms: held }))
-                     : undefined };
+      return { drawMs: ms, heldBy: traced ? traced.topHolders(at, at + ms, renderer) : undefined };
     });
     return {
       steps,

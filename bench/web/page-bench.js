@@ -145,10 +145,7 @@ async function monotonicWindows(page) {
 // Adds to each slow frame the threads that ran while it was drawn.
 function nameHolders(slow, switches, renderer, windowOf) {
   for (const frame of slow)
-    frame.heldBy = switches.holders(...windowOf(frame)).slice(0, 4).map(({ thread, ms }) => ({
-      thread: thread.endsWith(`/${renderer}`) ? "the page's main thread" : thread,
-      ms,
-    }));
+    frame.heldBy = switches.topHolders(...windowOf(frame), renderer);
 }
 
 // How long the page's main thread itself ran while each frame was drawn:

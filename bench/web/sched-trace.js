@@ -104,6 +104,15 @@ class SchedTrace {
     }
     return [...time.entries()].map(([thread, ms]) => ({ thread, ms })).sort((a, b) => b.ms - a.ms);
   }
+
+  // The four threads that ran longest from `fromMs` to `toMs`, the page's
+  // main thread (thread id `mainTid`) named as such.
+  topHolders(fromMs, toMs, mainTid) {
+    return this.holders(fromMs, toMs).slice(0, 4).map(({ thread, ms }) => ({
+      thread: thread.endsWith(`/${mainTid}`) ? "the page's main thread" : thread,
+      ms,
+    }));
+  }
 }
 
 // Starts recording; resolves to an object whose stop() resolves to a
