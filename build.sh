@@ -29,7 +29,8 @@ install_missing() { # install_missing [package...]: the native build's packages 
 WEB_PACKAGES=(emscripten binaryen node-acorn chromium)
 command -v npm >/dev/null || WEB_PACKAGES+=(nodejs npm)
 
-jobs=$(nproc 2>/dev/null || echo 2)
+# ULVANE_JOBS caps the parallel compiles on a machine shared with other work.
+jobs=${ULVANE_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # Compiles go through ccache with paths taken relative to this checkout, so a
 # fresh clone in another folder (as CI makes) reuses what an earlier run on
