@@ -1,5 +1,6 @@
 #include "tools/assets/music/Composition.h"
 
+#include "tools/assets/music/BeatGrid.h"
 #include "tools/assets/music/Instruments.h"
 #include "tools/assets/music/Score.h"
 
@@ -31,32 +32,9 @@ enum Channel : int {
     ChannelCount
 };
 
-constexpr int Beat = 4; // rows per beat: a row is a sixteenth note
-constexpr int Bar = 16;
-
-// Sections, in rows from the song's start. Speed 6 throughout, so a row
-// lasts 15 / tempo seconds; players count whole samples per tick, which
-// shortens rows a little, and the tempo steps below are chosen so the
-// sections start on time when played at 44.1 kHz.
-constexpr int Opening = 0;     // 16 bars, cover shown
-constexpr int Main = 256;      // 8 bars: the drop at 21.62 s
-constexpr int Accent = 384;    // 8 bars: the second flash at 32.3 s
-constexpr int Portraits = 512; // 12 bars at 174: two beats (8 rows) last 690 ms
-constexpr int Rise = 704;      // 60 rows, the build into the gallery
-constexpr int WhiteFade = Rise + 42; // drums stop: the fade to white at 63.0 s
-constexpr int Gallery = 764;   // 24 bars at 174, looped
 constexpr int SongEnd = Gallery + 24 * 16;
 
 constexpr int PortraitRows = 8; // 8 rows at 174 = 689.7 ms
-
-struct TempoChange {
-    int row;
-    uint8_t tempo;
-};
-constexpr TempoChange tempos[] = {
-    {Opening, 177}, {144, 178}, {Main, 179}, {Main + 64, 180}, {Accent, 181}, {Accent + 64, 182},
-    {Portraits, 174}, {WhiteFade, 169}, {Gallery, 174},
-};
 
 struct Chord {
     int root;               // bass note
