@@ -11,9 +11,12 @@
 #include "render/RenderDevice.h"
 #include "tests/tools/GeneratedOnce.h"
 #include "tools/assets/AssetRegistry.h"
+#include "tools/assets/scenes/MusicClock.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -26,6 +29,7 @@ namespace Morvu {
 namespace {
 
 namespace fs = std::filesystem;
+using assets::MainSectionMs;
 
 const char* const Generators[] = {"closing", "cover", "font", "opening-curves", "opening-pictures", "plate-box", "scenes", "textures"};
 
@@ -205,7 +209,9 @@ TEST_F(DataSet, ScenesFindTheirCameraAndPowerOfTwoTextures)
         const char* name;
         int32_t milliseconds; // the camera's sequence lasts at least this long
     };
-    for (const Expected e : {Expected{"morvu", 7000}, Expected{"cartel", 4000}, Expected{"scene", 4000}}) {
+    // The opening's camera lasts the opening; the main section's views follow
+    // the music through the whole section, so their cameras never loop.
+    for (const Expected e : {Expected{"morvu", 7000}, Expected{"cartel", MainSectionMs}, Expected{"scene", MainSectionMs}}) {
         Scene scene;
         loadScene(e.name, scene);
         scene.findCamera(scene.firstChild, nullptr);
@@ -265,6 +271,32 @@ public:
         return n;
     }
 
+    // The smallest rectangle around what was drawn in the given one, as text.
+    std::string drawnBox(int x0, int y0, int x1, int y1) const
+    {
+        int left = x1, top = y1, right = x0 - 1, bottom = y0 - 1;
+        const auto* px = reinterpret_cast<const uint16_t*>(back.pixels);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (px[y * 640 + x] != Sentinel)
+                    left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        return "x " + std::to_string(left) + ".." + std::to_string(right) + ", y " + std::to_string(top) + ".." +
+               std::to_string(bottom);
+    }
+
+    // A fingerprint of the rectangle's pixels.
+    uint64_t hashOf(int x, int y, int w, int h) const
+    {
+        uint64_t hash = 0xCBF29CE484222325ull;
+        const auto* px = reinterpret_cast<const uint16_t*>(back.pixels);
+        for (int row = y; row < y + h; ++row)
+            for (int col = x; col < x + w; ++col) {
+                hash ^= px[row * 640 + col];
+                hash *= 0x100000001B3ull;
+            }
+        return hash;
+    }
+
     static constexpr uint16_t Sentinel = 0xF81F;
     Bitmap back;
     RenderDevice device;
@@ -286,7 +318,7 @@ TEST_F(DataSet, RoomFillsTheBoxSceneWindowAtEveryMoment)
     prepareForShot(box, shot);
     box.setOption(box.firstChild, "Box01", 20, 0);
     box.setOption(box.firstChild, "Box01", 21, 0);
-    for (int s = 0; s < 13000; s += 250) {
+    for (int s = 0; s < MainSectionMs; s += 100) {
         shot.clear(320, 240, 320, 240);
         box.render(s);
         EXPECT_EQ(shot.drawnIn(320, 240, 640, 480), 320 * 240) << "hole in the room at " << s;
@@ -316,22 +348,112 @@ TEST_F(DataSet, OpeningSceneKeepsClearOfTheLogoWhileItShows)
     EXPECT_GT(frames, 40);
 }
 
-TEST_F(DataSet, SignSceneKeepsClearOfTheGroupLine)
+// The moments a display refreshing `hz` times a second shows, in whole
+// milliseconds as the intro's clock gives them, from `from` to `to`.
+std::vector<int32_t> refreshTimes(double hz, int32_t from, int32_t to)
+{
+    std::vector<int32_t> times;
+    for (int64_t k = 0;; ++k) {
+        const int32_t t = from + int32_t(std::lround(double(k) * 1000.0 / hz));
+        if (t >= to)
+            return times;
+        times.push_back(t);
+    }
+}
+
+// Scene frames a display moves at each refresh: the engine's frame number is
+// time * rate / 1000.
+std::vector<int32_t> frameSteps(int32_t frameRate, double hz, int32_t sectionMs)
+{
+    std::vector<int32_t> steps;
+    const std::vector<int32_t> times = refreshTimes(hz, 0, sectionMs);
+    for (size_t i = 1; i < times.size(); ++i)
+        steps.push_back(times[i] * frameRate / 1000 - times[i - 1] * frameRate / 1000);
+    return steps;
+}
+
+struct View {
+    const char* scene;
+    int32_t x, y, w, h;
+    int32_t sectionMs;
+};
+const View Views[] = {{"morvu", 0, 60, 640, 360, 7000}, {"cartel", 10, 10, 260, 180, MainSectionMs},
+                      {"scene", 320, 240, 320, 240, MainSectionMs}};
+
+TEST_F(DataSet, ScenesMoveOnEveryRefreshOfCommonDisplays)
+{
+    for (const View& v : Views) {
+        Scene scene;
+        loadScene(v.scene, scene);
+        // 60 Hz: every refresh moves the same number of frames, give or take
+        // one; 144 Hz: no step more than twice another, and none zero.
+        const std::vector<int32_t> at60 = frameSteps(scene.frameRate, 60.0, v.sectionMs);
+        const std::vector<int32_t> at144 = frameSteps(scene.frameRate, 144.0, v.sectionMs);
+        const auto [min60, max60] = std::minmax_element(at60.begin(), at60.end());
+        const auto [min144, max144] = std::minmax_element(at144.begin(), at144.end());
+        EXPECT_LE(*max60 - *min60, 1) << v.scene;
+        EXPECT_GE(*min144, 1) << v.scene;
+        EXPECT_LE(*max144, 2 * *min144) << v.scene;
+    }
+}
+
+// Every 60 Hz frame of each view, drawn as the intro draws it, differs from
+// the one before: no view stands still for a refresh anywhere in its section.
+TEST_F(DataSet, MovingViewsNeverRepeatAFrameAt60Hz)
 {
     Screenshot shot;
-    Scene sign;
+    for (const View& v : Views) {
+        Scene scene;
+        loadScene(v.scene, scene);
+        prepareForShot(scene, shot);
+        scene.setOption(scene.firstChild, "Box01", 20, 0);
+        scene.setOption(scene.firstChild, "Box01", 21, 0);
+        uint64_t previous = 0;
+        int repeats = 0, frames = 0;
+        for (int32_t t : refreshTimes(60.0, 0, v.sectionMs)) {
+            shot.clear(v.x, v.y, v.w, v.h);
+            scene.render(t);
+            const uint64_t hash = shot.hashOf(v.x, v.y, v.w, v.h);
+            if (frames++ > 0 && hash == previous) {
+                ++repeats;
+                ADD_FAILURE() << v.scene << " repeats its frame at " << t << " ms";
+            }
+            previous = hash;
+            if (repeats > 5)
+                break;
+        }
+        EXPECT_GE(frames, v.sectionMs * 59 / 1000) << v.scene;
+    }
+}
+
+TEST_F(DataSet, SignSwingsInsideItsViewAndClearOfTheGroupLine)
+{
+    Screenshot shot;
+    Scene sign, board;
     loadScene("cartel", sign);
+    loadScene("cartel", board);
     prepareForShot(sign, shot);
+    prepareForShot(board, shot);
+    // The board and its frame alone, to see where the sign reaches.
+    board.setOption(board.firstChild, nullptr, OptionVisible, 0);
+    board.setOption(board.firstChild, "Sign", OptionVisible, 1);
+    board.setOption(board.firstChild, "Frame", OptionVisible, 1);
     Font font;
     loadFont(files, "Expo", font);
     // "K O R V A L D" at 19, 150 with scale 0.3, drawn before the scene.
     const int right = 19 + int(textWidth(font, "K O R V A L D", 0.3f)) + 1;
     const int bottom = 150 + int(float(font.sheet.height) * 0.3f) + 1;
-    for (int s = 0; s < 9000; s += 200) {
+    constexpr int Margin = 3; // clear pixels between the sign and the view's edges
+    for (int32_t s : refreshTimes(60.0, 0, MainSectionMs)) {
+        shot.clear(10, 10, 260, 180);
+        board.render(s);
+        const int total = shot.drawnIn(10, 10, 270, 190);
+        ASSERT_GT(total, 260 * 180 / 8) << "sign hardly visible at " << s;
+        ASSERT_EQ(shot.drawnIn(10 + Margin, 10 + Margin, 270 - Margin, 190 - Margin), total)
+            << "sign cut by its view at " << s << ": it reaches " << shot.drawnBox(10, 10, 270, 190);
         shot.clear(10, 10, 260, 180);
         sign.render(s);
-        EXPECT_EQ(shot.drawnIn(19, 150, right, bottom), 0) << "group line covered at " << s;
-        EXPECT_GT(shot.drawnIn(10, 10, 270, 190), 260 * 180 / 10) << "sign hardly visible at " << s;
+        ASSERT_EQ(shot.drawnIn(19, 150, right, bottom), 0) << "group line covered at " << s;
     }
 }
 

@@ -49,6 +49,7 @@ TEST(SceneGeometry, ClosedShapesFaceOutwards)
     expectOutward(box({30, 10, 5}), origin, "box");
     expectOutward(icosphere(50, 2), origin, "icosphere");
     expectOutward(octahedron(10), origin, "octahedron");
+    expectOutward(brilliant(50), [](Vec3) { return Vec3{0, -10, 0}; }, "brilliant");
     expectOutward(cylinder(20, -40, 40, 24), [](Vec3 c) { return Vec3{0, c.y * 0.5f, 0}; }, "cylinder");
     // Tubes: the inside is the nearest point of the tube's centre line.
     expectOutward(torus(80, 6, 64, 10), [](Vec3 c) { return normalise(Vec3{c.x, 0, c.z}) * 80.0f; }, "torus");

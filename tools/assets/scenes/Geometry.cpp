@@ -252,4 +252,110 @@ MeshData octahedron(float r)
     return mesh;
 }
 
+namespace {
+
+// Turns each face of a convex mesh so that it faces away from `inside`.
+void faceAwayFrom(MeshData& mesh, Vec3 inside)
+{
+    for (auto& f : mesh.faces) {
+        const Vec3 a = mesh.vertices[f[0]], b = mesh.vertices[f[1]], c = mesh.vertices[f[2]];
+        if (dot(cross(b - a, c - a), (a + b + c) * (1.0f / 3.0f) - inside) < 0.0f)
+            std::swap(f[1], f[2]);
+    }
+}
+
+} // namespace
+
+MeshData brilliant(float radius)
+{
+    // Proportions of a classic round cut, the crown a little higher so the
+    // table and stars catch more light at these small sizes.
+    constexpr int Mains = 8;
+    const float crown = 0.40f * radius, pavilion = 0.86f * radius, girdle = 0.025f * radius;
+    const float step = 2.0f * Pi / float(Mains);
+    MeshData mesh;
+    auto ring = [&](int count, float r, float y, float turn) {
+        const uint32_t first = uint32_t(mesh.vertices.size());
+        for (int i = 0; i < count; ++i) {
+            const float a = turn + float(i) * 2.0f * Pi / float(count);
+            mesh.vertices.push_back({r * std::cos(a), y, r * std::sin(a)});
+        }
+        return first;
+    };
+    const uint32_t table = ring(Mains, 0.56f * radius, crown, 0.0f);
+    const uint32_t stars = ring(Mains, 0.80f * radius, 0.55f * crown, 0.5f * step);
+    const uint32_t upper = ring(2 * Mains, radius, girdle, 0.0f);
+    const uint32_t lower = ring(2 * Mains, radius, -girdle, 0.0f);
+    // The pavilion's mains meet the lower girdle facets on the line from the
+    // girdle down to the point.
+    const uint32_t breaks = ring(Mains, 0.42f * radius, -girdle - (pavilion - girdle) * 0.58f, 0.0f);
+    const uint32_t top = uint32_t(mesh.vertices.size());
+    mesh.vertices.push_back({0.0f, crown, 0.0f});
+    const uint32_t point = uint32_t(mesh.vertices.size());
+    mesh.vertices.push_back({0.0f, -pavilion, 0.0f});
+    auto at = [](uint32_t first, int count, int i) { return first + uint32_t(((i % count) + count) % count); };
+    for (int k = 0; k < Mains; ++k) {
+        const uint32_t t0 = at(table, Mains, k), t1 = at(table, Mains, k + 1);
+        const uint32_t s0 = at(stars, Mains, k), sPrev = at(stars, Mains, k - 1);
+        const uint32_t g0 = at(upper, 2 * Mains, 2 * k), g1 = at(upper, 2 * Mains, 2 * k + 1), g2 = at(upper, 2 * Mains, 2 * k + 2);
+        const uint32_t l0 = at(lower, 2 * Mains, 2 * k), l1 = at(lower, 2 * Mains, 2 * k + 1), l2 = at(lower, 2 * Mains, 2 * k + 2);
+        const uint32_t b0 = at(breaks, Mains, k), b1 = at(breaks, Mains, k + 1);
+        mesh.faces.push_back({top, t0, t1});                       // table
+        mesh.faces.push_back({t0, t1, s0});                        // star
+        mesh.faces.push_back({t0, sPrev, g0});                     // bezel, in two
+        mesh.faces.push_back({t0, g0, s0});
+        mesh.faces.push_back({s0, g0, g1});                        // upper girdle facets
+        mesh.faces.push_back({s0, g1, g2});
+        for (int j = 0; j < 2; ++j) {                              // the girdle's band
+            const uint32_t ua = at(upper, 2 * Mains, 2 * k + j), ub = at(upper, 2 * Mains, 2 * k + j + 1);
+            const uint32_t la = at(lower, 2 * Mains, 2 * k + j), lb = at(lower, 2 * Mains, 2 * k + j + 1);
+            mesh.faces.push_back({ua, la, lb});
+            mesh.faces.push_back({ua, lb, ub});
+        }
+        mesh.faces.push_back({l0, l1, b0});                        // lower girdle facets
+        mesh.faces.push_back({l1, l2, b1});
+        mesh.faces.push_back({l1, b1, b0});                        // pavilion mains
+        mesh.faces.push_back({b0, b1, point});
+    }
+    faceAwayFrom(mesh, {0.0f, -0.2f * radius, 0.0f});
+    return mesh;
+}
+
+MeshData disc(float radius, int segments, int rings)
+{
+    MeshData mesh;
+    mesh.vertices.push_back({0, 0, 0});
+    mesh.uvs.push_back({0.5f, 0.5f});
+    for (int j = 1; j <= rings; ++j)
+        for (int i = 0; i < segments; ++i) {
+            const float a = 2.0f * Pi * float(i) / float(segments), r = radius * float(j) / float(rings);
+            mesh.vertices.push_back({r * std::cos(a), r * std::sin(a), 0});
+            mesh.uvs.push_back({0.5f + 0.5f * r / radius * std::cos(a), 0.5f - 0.5f * r / radius * std::sin(a)});
+        }
+    auto index = [segments](int ringIndex, int i) {
+        return ringIndex == 0 ? 0u : uint32_t(1 + (ringIndex - 1) * segments + ((i % segments) + segments) % segments);
+    };
+    for (int j = 0; j < rings; ++j)
+        for (int i = 0; i < segments; ++i) {
+            // Counter-clockwise seen from +z.
+            if (j == 0) {
+                mesh.faces.push_back({0, index(1, i), index(1, i + 1)});
+            } else {
+                mesh.faces.push_back({index(j, i), index(j + 1, i), index(j + 1, i + 1)});
+                mesh.faces.push_back({index(j, i), index(j + 1, i + 1), index(j, i + 1)});
+            }
+        }
+    mesh.uvFaces = mesh.faces;
+    return mesh;
+}
+
+MeshData floorGrid(float half, int cells)
+{
+    MeshData mesh = gridSurface(cells, cells, false, false, [half](float s, float t) {
+        return Vec3{-half + 2.0f * half * s, 0.0f, -half + 2.0f * half * t};
+    });
+    mesh.flip(); // ds x dt points down; the floor faces up
+    return mesh;
+}
+
 } // namespace Morvu::assets

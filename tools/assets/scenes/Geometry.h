@@ -74,5 +74,15 @@ MeshData cylinder(float radius, float y0, float y1, int segments);
 // texture coordinates; for reflection-mapped shapes).
 MeshData icosphere(float radius, int levels);
 MeshData octahedron(float radius);
+// A round brilliant-style cut around the y axis, its girdle of `radius` at
+// y 0: a table and crown facets above, a pavilion down to a point below (no
+// texture coordinates; for faceted reflection maps).
+MeshData brilliant(float radius);
+// A flat disc in the xy plane facing +z, texture coordinates mapping the
+// square around it; `rings` rings of `segments` quads.
+MeshData disc(float radius, int segments, int rings);
+// A flat square in the xz plane facing +y, `cells` x `cells` quads, the
+// texture over the whole square.
+MeshData floorGrid(float half, int cells);
 
 } // namespace Morvu::assets

@@ -12,8 +12,8 @@
 namespace Morvu::assets {
 namespace {
 
-constexpr int Rate = 50;
-constexpr int Frames = 360; // 7.2 s: the opening ends at 7 s
+constexpr int Rate = SceneRate;
+constexpr int Frames = framesOf(7.2f); // the opening ends at 7 s
 
 enum Material { Chrome, Gyro, Faceted, Dust };
 
@@ -40,6 +40,21 @@ MeshData dust()
         MeshData speck = octahedron(random.range(2.5f, 4.0f));
         speck.transform(rotationY(a) * rotationX(z), Vec3{xy * std::cos(a), z * 0.6f, xy * std::sin(a)} * r);
         all.append(speck);
+    }
+    return all;
+}
+
+constexpr float SatelliteTilt = 0.55f;
+
+MeshData satellites()
+{
+    MeshData all;
+    for (int i = 0; i < 4; ++i) {
+        const float a = float(i) * Pi * 0.5f;
+        MeshData one = octahedron(7.0f);
+        one.transform(rotationY(1.7f * float(i)) * rotationX(0.6f + 0.9f * float(i)),
+                      Vec3{128.0f * std::cos(a), 0.0f, 128.0f * std::sin(a)});
+        all.append(one);
     }
     return all;
 }
@@ -79,24 +94,20 @@ SceneDesc openingScene()
         {"Dust", mix(theme::Slate, theme::Ice, 0.45f), 0, {}},
     };
     scene.nodes.emplace_back(camera());
-    scene.nodes.emplace_back(animatedMesh("Knot", 1, Chrome, sweepTube(knotCurve, 8.0f, 240, 12), Frames, Rate, [](float t) {
+    scene.nodes.emplace_back(animatedMesh("Knot", 1, Chrome, sweepTube(knotCurve, 8.0f, 216, 10), Frames, Rate, [](float t) {
         return Pose{rotationY(0.55f * t) * rotationX(-0.5f) * rotationZ(0.8f * t), {}};
     }));
-    scene.nodes.emplace_back(animatedMesh("RingOuter", 1, Gyro, torus(110.0f, 2.6f, 120, 8, 2.0f), Frames, Rate,
+    scene.nodes.emplace_back(animatedMesh("RingOuter", 1, Gyro, torus(110.0f, 2.6f, 96, 6, 2.0f), Frames, Rate,
                                           [](float t) { return Pose{outerRing(t), {}}; }));
-    scene.nodes.emplace_back(animatedMesh("RingMiddle", 2, Gyro, torus(98.0f, 2.6f, 112, 8, 2.0f), Frames, Rate,
+    scene.nodes.emplace_back(animatedMesh("RingMiddle", 2, Gyro, torus(98.0f, 2.6f, 88, 6, 2.0f), Frames, Rate,
                                           [](float t) { return Pose{middleRing(t), {}}; }));
-    scene.nodes.emplace_back(animatedMesh("RingInner", 3, Gyro, torus(86.0f, 2.6f, 100, 8, 2.0f), Frames, Rate,
+    scene.nodes.emplace_back(animatedMesh("RingInner", 3, Gyro, torus(86.0f, 2.6f, 80, 6, 2.0f), Frames, Rate,
                                           [](float t) { return Pose{innerRing(t), {}}; }));
-    for (int i = 0; i < 4; ++i) {
-        const float phase = float(i) * Pi * 0.5f, tilt = 0.35f + 0.3f * float(i);
-        scene.nodes.emplace_back(animatedMesh("Satellite0" + std::to_string(i + 1), 4, Faceted, octahedron(7.0f), Frames, Rate,
-                                              [=](float t) {
-            const float a = phase + 0.7f * t;
-            const Vec3 orbit = rotationX(tilt) * Vec3{128.0f * std::cos(a), 0.0f, 128.0f * std::sin(a)};
-            return Pose{rotationY(2.0f * t + phase) * rotationX(1.3f * t), orbit};
-        }));
-    }
+    // The four satellites turn as one body on a tilted orbit, each at its
+    // own angle: one placement a frame for all of them.
+    scene.nodes.emplace_back(animatedMesh("Satellites", 4, Faceted, satellites(), Frames, Rate, [](float t) {
+        return Pose{rotationX(SatelliteTilt) * rotationY(-0.7f * t), {}};
+    }));
     scene.nodes.emplace_back(MeshNode{"Dust", 1, Dust, dust(), {}});
     return scene;
 }

@@ -11,6 +11,13 @@
 
 namespace Morvu::assets {
 
+// Frames a second of every scene. The engine picks frame time * rate / 1000
+// from whole milliseconds: at 250 a frame is 4 ms, so a 60 Hz display moves
+// 4 or 5 frames at each refresh and a 144 Hz one 1 or 2, never 0.
+inline constexpr int SceneRate = 250;
+// Frames that `seconds` of a sequence take at SceneRate.
+inline constexpr int framesOf(float seconds) { return int(seconds * float(SceneRate) + 0.5f); }
+
 // Slots the engine binds: 3 texture, 8 colour-keyed texture, 11 reflection map.
 inline constexpr int TextureSlot = 3;
 inline constexpr int ReflectionSlot = 11;
@@ -51,14 +58,16 @@ struct CameraNode {
 
 struct SceneDesc {
     std::string name;
-    int frameRate = 50;
+    int frameRate = SceneRate;
     std::vector<MaterialDesc> materials;
     std::vector<std::variant<MeshNode, CameraNode>> nodes;
 };
 
 // An animated mesh: `pose(seconds)` gives its rotation and position for each
 // of `frames` frames; the vertices (given in the mesh's own axes) are stored
-// where the mesh stands at frame 0.
+// where the mesh stands at frame 0. Playback repeats the frames, so a mesh
+// whose pose at `frames` equals its pose at 0 loops seamlessly and costs only
+// its loop's frames.
 struct Pose {
     M3 rotation;
     Vec3 position;
@@ -85,7 +94,7 @@ inline float easeInOut(float t)
 
 // The scenes of the intro.
 SceneDesc openingScene(); // "morvu": 640 x 360 letterbox, about 7 s
-SceneDesc signScene();    // "cartel": 260 x 180, loops every 8 s
-SceneDesc boxScene();     // "scene": 320 x 240, loops every 12 s
+SceneDesc signScene();    // "cartel": 260 x 180, the main section, cut to the music
+SceneDesc boxScene();     // "scene": 320 x 240, the main section, cut to the music
 
 } // namespace Morvu::assets

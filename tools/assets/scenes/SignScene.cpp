@@ -1,8 +1,12 @@
-// "cartel": the title sign of the main section. A chrome-framed board that
-// swings gently in front of the emblem, whose three arcs turn behind it.
-// Everything loops every 8 s, so the scene runs on seamlessly.
+// "cartel": the title sign of the main section. A chrome-framed board swings
+// in front of the emblem, whose three arcs turn on a dark halftone disc
+// behind it. The meshes loop every few seconds; the camera moves with the
+// music (cuts on bar lines, a punch on the beats, new framings at the second
+// flash and at the attendee page). Everything stays well inside the 260 x 180
+// view and above the group line drawn at its lower left.
 #include "tools/assets/common/Theme.h"
 #include "tools/assets/scenes/SceneModel.h"
+#include "tools/assets/scenes/SceneShots.h"
 #include "tools/assets/scenes/TextureNames.h"
 
 #include <cmath>
@@ -10,11 +14,11 @@
 namespace Morvu::assets {
 namespace {
 
-constexpr int Rate = 50;
-constexpr float Period = 8.0f;
-constexpr int Frames = int(Period) * Rate;
+constexpr int Rate = SceneRate;
+constexpr float Period = 4.0f;
+constexpr int Frames = framesOf(Period);
 
-enum Material { Board, Chrome, AmberTube };
+enum Material { Board, Chrome, AmberTube, Disc };
 
 float cycle(float t) { return 2.0f * Pi * t / Period; }
 
@@ -59,29 +63,41 @@ MeshData frame()
         }
         return p;
     };
-    return sweepTube(path, 3.5f, 160, 8);
+    return sweepTube(path, 3.5f, 128, 6);
 }
 
 Pose swing(float t)
 {
-    return Pose{rotationY(0.32f * std::sin(cycle(t))) * rotationX(0.06f * std::sin(2.0f * cycle(t))),
-                Vec3{0.0f, 3.0f * std::sin(cycle(t) + 1.0f), 0.0f}};
+    return Pose{rotationY(0.24f * std::sin(cycle(t))) * rotationX(0.05f * std::sin(2.0f * cycle(t))),
+                Vec3{0.0f, 2.0f * std::sin(cycle(t) + 1.0f), 0.0f}};
 }
 
-// The emblem's parts sit behind the board, up and to the left.
-const Vec3 EmblemCentre{-66.0f, 30.0f, -70.0f};
+// The emblem and its disc stand behind the board, a little above its middle
+// so that the arcs show over and under it.
+const Vec3 EmblemCentre{0.0f, 8.0f, -70.0f};
 
-CameraNode camera()
-{
-    CameraNode cam{"Camera01", 1, {}, {}};
-    for (int f = 0; f < Frames; ++f) {
-        const float t = float(f) / float(Rate);
-        const Vec3 eye{20.0f * std::sin(cycle(t)), 12.0f + 5.0f * std::sin(2.0f * cycle(t)), 262.0f};
-        cam.frames.push_back(lookAt(eye, Vec3{-14.0f, -4.0f, 0.0f}));
-        cam.fovRadians.push_back(52.0f * Pi / 180.0f);
-    }
-    return cam;
-}
+// Framings of the sign; the centre the camera looks at is the board's.
+const Shot mainShots[] = {
+    {-0.10f, 0.05f, 12.0f, 330.0f, -10.0f, 0.0f, 50.0f, 0.0f},
+    {0.16f, -0.06f, 34.0f, 335.0f, -12.0f, 2.0f, 50.0f, 0.0f},
+    {-0.22f, 0.07f, -24.0f, 340.0f, -10.0f, -2.0f, 50.0f, 0.0f},
+    {0.06f, 0.04f, 22.0f, 325.0f, -8.0f, 0.0f, 50.0f, 0.0f},
+};
+const Shot accentShots[] = {
+    {0.24f, -0.12f, -14.0f, 335.0f, -4.0f, 0.0f, 50.0f, 0.04f},
+    {-0.24f, 0.12f, 36.0f, 340.0f, -4.0f, 2.0f, 50.0f, -0.04f},
+    {0.10f, -0.14f, 43.0f, 335.0f, -4.0f, 0.0f, 50.0f, 0.03f},
+    {-0.10f, 0.14f, -31.0f, 340.0f, -4.0f, -2.0f, 50.0f, -0.03f},
+};
+const Shot portraitShots[] = {
+    {-0.30f, 0.08f, 5.0f, 350.0f, -14.0f, 0.0f, 50.0f, 0.0f},
+    {0.30f, -0.08f, 24.0f, 350.0f, -14.0f, 2.0f, 50.0f, 0.0f},
+};
+const ShotProgramme programme[] = {
+    {0, 2, mainShots, 4},
+    {AccentBar, 1, accentShots, 4},
+    {PortraitsBar, 2, portraitShots, 2},
+};
 
 } // namespace
 
@@ -94,25 +110,31 @@ SceneDesc signScene()
         {"Board", theme::Ice, 0, {{TextureSlot, maps::SignFace}}},
         {"Chrome", theme::Ice, 0, {{ReflectionSlot, maps::ChromeLight}}},
         {"AmberTube", theme::Amber, 0, {{TextureSlot, maps::AmberArc}}},
+        {"Disc", theme::Slate, 0, {{TextureSlot, maps::Medallion}}},
     };
-    scene.nodes.emplace_back(camera());
+    scene.nodes.emplace_back(shotCamera(programme, 3, Vec3{}, [](const MusicPosition& m) {
+        return beatPunch(m, m.beat == 0 ? 0.05f : 0.03f);
+    }));
     scene.nodes.emplace_back(animatedMesh("Sign", 1, Board, board(), Frames, Rate, swing));
     scene.nodes.emplace_back(animatedMesh("Frame", 2, Chrome, frame(), Frames, Rate, swing));
+    MeshData medallion = disc(80.0f, 48, 2);
+    medallion.transform(M3{}, EmblemCentre + Vec3{0.0f, 0.0f, -8.0f});
+    scene.nodes.emplace_back(MeshNode{"Medallion", 1, Disc, medallion, {}});
     struct Arc {
         const char* name;
         int level, material;
         float radius, gap, turns;
     };
-    const Arc arcs[3] = {{"ArcOuter", 1, Chrome, 58.0f, 0.9f, 1.0f},
-                         {"ArcMiddle", 2, AmberTube, 41.0f, 1.1f, -1.0f},
-                         {"ArcInner", 3, Chrome, 24.0f, 1.3f, 2.0f}};
+    const Arc arcs[3] = {{"ArcOuter", 1, Chrome, 66.0f, 0.9f, 1.0f},
+                         {"ArcMiddle", 2, AmberTube, 48.0f, 1.1f, -1.0f},
+                         {"ArcInner", 3, Chrome, 30.0f, 1.3f, 2.0f}};
     for (const Arc& a : arcs) {
-        const MeshData shape = torusArc(a.radius, 3.0f, a.gap * 0.5f, 2.0f * Pi - a.gap * 0.5f, 64, 8);
+        const MeshData shape = torusArc(a.radius, 3.0f, a.gap * 0.5f, 2.0f * Pi - a.gap * 0.5f, 48, 8);
         scene.nodes.emplace_back(animatedMesh(a.name, a.level, a.material, shape, Frames, Rate, [a](float t) {
             return Pose{rotationZ(a.turns * cycle(t) + a.radius), EmblemCentre};
         }));
     }
-    MeshData dot = icosphere(8.0f, 1);
+    MeshData dot = icosphere(9.0f, 1);
     dot.transform(M3{}, EmblemCentre);
     scene.nodes.emplace_back(MeshNode{"Dot", 4, Chrome, dot, {}});
     return scene;

@@ -65,14 +65,27 @@ Rgb lightStudio(Vec3 r)
     return c;
 }
 
+// What the gem's facets reflect: bright all round, so no side of the stone
+// goes dark. Around the view axis the map runs through sectors of amber,
+// ice and teal light with thin dark gaps between them, so neighbouring
+// facets catch different colours and the stone sparkles as it turns.
 Rgb jewel(Vec3 r)
 {
-    const float y = r.y;
-    Rgb c = y > 0.0f ? mix(theme::Amber, mix(theme::Amber, theme::Ice, 0.6f), smoothstep(0.1f, 0.9f, y))
-                     : mix(theme::Ember, theme::Night, smoothstep(0.0f, 0.8f, -y));
-    c = mix(c, theme::Teal, softbox(r, {0.9f, 0.0f, 0.2f}, 0.5f) * 0.9f);
-    c = mix(c, theme::Ice, softbox(r, {-0.4f, 0.8f, 0.4f}, 0.3f));
-    c = mix(c, theme::Slate, softbox(r, {-0.9f, -0.2f, 0.1f}, 0.5f) * 0.7f);
+    const float around = std::atan2(r.x, r.y) / (2.0f * Pi) + 0.5f; // 0..1 around the view axis
+    const float sector = around * 10.0f;
+    const int which = int(std::floor(sector)) % 5;
+    const float inSector = sector - std::floor(sector);
+    const Rgb lights[5] = {theme::Amber, mix(theme::Ice, theme::Amber, 0.45f), theme::Teal * 1.3f,
+                           mix(theme::Amber, theme::Ember, 0.45f), mix(theme::Ice, theme::Teal, 0.3f)};
+    Rgb c = lights[which];
+    // Brighter towards the rim of the map (light grazing the facets).
+    const float rim = smoothstep(-0.6f, 0.9f, -r.z);
+    c = mix(c, mix(c, theme::Ice, 0.35f), rim);
+    // Thin dark gaps between the sectors.
+    const float gap = std::min(inSector, 1.0f - inSector);
+    c = mix(theme::Night, c, 0.35f + 0.65f * smoothstep(0.0f, 0.08f, gap));
+    c = mix(c, Rgb{1, 1, 1}, softbox(r, {-0.4f, 0.8f, 0.4f}, 0.25f));
+    c = mix(c, Rgb{1, 1, 1}, softbox(r, {0.7f, -0.5f, 0.5f}, 0.2f) * 0.8f);
     return c;
 }
 
@@ -106,7 +119,8 @@ void paintAmberArc(Bitmap& out)
     toBitmap(img, out);
 }
 
-// The sign's board: the title on an ice plate with a slate rim.
+// The sign's board: the title in ice and amber on dark teal, halftone dots
+// rising from below, an amber rim.
 void paintSignFace(Bitmap& out)
 {
     constexpr int W = 256, H = 64;
@@ -114,16 +128,16 @@ void paintSignFace(Bitmap& out)
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             const float fy = float(y) / float(H - 1);
-            Rgb c = mix(theme::Ice, theme::Mist, smoothstep(0.0f, 1.0f, fy));
+            Rgb c = mix(theme::Slate, theme::Night, smoothstep(0.0f, 1.0f, fy));
             const int edge = std::min({x, y, W - 1 - x, H - 1 - y});
             if (edge < 3)
-                c = theme::Slate;
-            else if (edge < 4)
                 c = theme::Amber;
+            else if (edge < 4)
+                c = theme::Ember;
             img.at(x, y) = c;
         }
-    const Mask dots = theme::halftone(W, H, 4.0f, [](int, int y) { return 0.25f * smoothstep(30.0f, 60.0f, float(y)); });
-    img.paint(dots, 0, 0, theme::Steel, 0.5f);
+    const Mask dots = theme::halftone(W, H, 4.0f, [](int, int y) { return 0.35f * smoothstep(24.0f, 62.0f, float(y)); });
+    img.paint(dots, 0, 0, theme::Teal, 0.8f);
     const Typeface bold(SansBold, 36);
     const TextLine title = bold.line("ULVANE", 5);
     // Big enough that its strokes survive the board being drawn a little
@@ -131,40 +145,105 @@ void paintSignFace(Bitmap& out)
     const Typeface small(SansBold, 12);
     const TextLine party = small.line("P A R T Y   I N T R O", 1);
     const int tx = (W - title.mask.width) / 2, baseline = 42;
-    img.paint(blurred(padded(title.mask, 4), 3), tx - 4, baseline - title.baseline - 4 + 2, theme::Steel, 0.5f);
-    img.paint(title.mask, tx, baseline - title.baseline, theme::Slate);
-    img.paint(party.mask, (W - party.mask.width) / 2, 57 - party.baseline, theme::Ember);
-    // Small amber marks either side of the title.
+    img.paint(blurred(padded(title.mask, 4), 3), tx - 4, baseline - title.baseline - 4 + 2, theme::Night, 0.8f);
+    img.paint(title.mask, tx, baseline - title.baseline, theme::Ice);
+    img.paint(party.mask, (W - party.mask.width) / 2, 57 - party.baseline, theme::Amber);
+    // The emblem either side of the title.
     const Mask mark = theme::emblem(18, theme::EmblemTurn);
-    img.paint(mark, 14, 23, theme::Amber);
-    img.paint(mark, W - 14 - 18, 23, theme::Amber);
+    const Mask accent = theme::emblemAccent(18, theme::EmblemTurn);
+    for (int side : {14, W - 14 - 18}) {
+        img.paint(mark, side, 23, theme::Ice);
+        img.paint(accent, side, 23, theme::Amber);
+    }
     toBitmap(img, out);
 }
 
-// The room: pale walls with a fine grid and halftone shading, an amber band
-// at eye height, dark rims top (cornice) and bottom (skirting).
+// The disc behind the sign: dark teal with halftone dots that grow towards
+// its rim, an amber ring and a thin ice line inside it.
+void paintMedallion(Bitmap& out)
+{
+    constexpr int S = 128;
+    Image img(S, S);
+    const float c = float(S) * 0.5f;
+    const Mask dots = theme::halftone(S, S, 5.0f, [c](int x, int y) {
+        const float r = std::hypot(float(x) + 0.5f - c, float(y) + 0.5f - c) / c;
+        return 0.1f + 0.45f * smoothstep(0.2f, 0.85f, r);
+    });
+    for (int y = 0; y < S; ++y)
+        for (int x = 0; x < S; ++x) {
+            const float r = std::hypot(float(x) + 0.5f - c, float(y) + 0.5f - c) / c;
+            Rgb p = mix(theme::Slate, theme::Night, smoothstep(0.0f, 1.0f, r));
+            p = mix(p, theme::Teal, dots.at(x, y) * 0.7f);
+            p = mix(p, theme::Ice, coverage((std::fabs(r - 0.80f) - 0.008f) * c) * 0.8f);
+            p = mix(p, theme::Amber, coverage((std::fabs(r - 0.93f) - 0.045f) * c));
+            img.at(x, y) = p;
+        }
+    toBitmap(img, out);
+}
+
+// The room's palette: 1..200 a ramp from night through teal to ice,
+// 201..255 an ember to amber ramp.
+void tealPalette(IndexedImage& img)
+{
+    Rgb ramp[256];
+    rampPalette(ramp, {theme::Night, theme::Slate, theme::Teal, theme::Ice});
+    for (int i = 0; i < 256; ++i)
+        img.palette[i] = i <= 200 ? ramp[std::lround(float(i) / 200.0f * 255.0f)]
+                                  : mix(theme::Ember, theme::Amber, float(i - 201) / 54.0f);
+}
+
+uint8_t tealIndex(float v) { return uint8_t(1 + std::lround(clamp01(v) * 199.0f)); }
+uint8_t amberIndex(float v) { return uint8_t(201 + std::lround(clamp01(v) * 54.0f)); }
+
+// The room: dark teal walls with a fine grid, halftone dots thickening
+// towards the floor, the emblem high on every wall, an amber band at eye
+// height, and rims top (cornice) and bottom (skirting).
 void paintWall(Bitmap& out)
 {
     constexpr int S = 256;
     IndexedImage img(S, S);
-    // 1..200 slate -> ice ramp, 201..255 amber ramp.
-    for (int i = 0; i < 256; ++i)
-        img.palette[i] = i <= 200 ? mix(theme::Slate, theme::Ice, float(i) / 200.0f)
-                                  : mix(theme::Ember, theme::Amber, float(i - 201) / 54.0f);
-    const Mask dots = theme::halftone(S, S, 6.0f, [](int, int y) { return 0.5f * smoothstep(120.0f, 250.0f, float(y)); });
+    tealPalette(img);
+    const Mask dots = theme::halftone(S, S, 6.0f, [](int, int y) { return 0.12f + 0.4f * smoothstep(120.0f, 250.0f, float(y)); });
+    constexpr int Mark = 84;
+    const Mask mark = theme::emblem(Mark, theme::EmblemTurn);
+    const Mask accent = theme::emblemAccent(Mark, theme::EmblemTurn);
+    const int mx0 = (S - Mark) / 2, my0 = 34;
     for (int y = 0; y < S; ++y)
         for (int x = 0; x < S; ++x) {
-            float v = mix(0.97f, 0.80f, float(y) / float(S - 1));
+            float v = mix(0.30f, 0.20f, float(y) / float(S - 1));
             if (x % 32 == 0 || y % 32 == 0)
-                v -= 0.10f;
-            v -= 0.18f * dots.at(x, y);
-            uint8_t index = uint8_t(1 + std::lround(clamp01(v) * 199.0f));
+                v += 0.06f;
+            v += 0.22f * dots.at(x, y);
+            const bool inMark = x >= mx0 && y >= my0 && x < mx0 + Mark && y < my0 + Mark;
+            if (inMark)
+                v = mix(v, 0.62f, mark.at(x - mx0, y - my0));
+            uint8_t index = tealIndex(v);
+            if (inMark && accent.at(x - mx0, y - my0) > 0.5f)
+                index = amberIndex(accent.at(x - mx0, y - my0));
             if (y >= 150 && y < 162)
-                index = uint8_t(201 + std::lround(clamp01(mix(1.0f, 0.6f, float(y - 150) / 11.0f)) * 54.0f));
+                index = amberIndex(mix(1.0f, 0.6f, float(y - 150) / 11.0f));
             if (y < 10 || y >= S - 14)
-                index = uint8_t(1 + std::lround((y < 10 ? 0.62f : 0.40f) * 199.0f));
+                index = tealIndex(y < 10 ? 0.08f : 0.14f);
             img.at(x, y) = index;
         }
+    toBitmap(img, out);
+}
+
+// The room's floor: dark, with rings of halftone dots around the column
+// like the light a spot throws, and a fine amber grid.
+void paintFloor(Bitmap& out)
+{
+    constexpr int S = 256;
+    IndexedImage img(S, S);
+    tealPalette(img);
+    const float c = float(S) * 0.5f;
+    const Mask dots = theme::halftone(S, S, 5.0f, [c](int x, int y) {
+        const float r = std::hypot(float(x) + 0.5f - c, float(y) + 0.5f - c) / c;
+        return 0.55f * (1.0f - smoothstep(0.15f, 0.9f, r)) * (0.6f + 0.4f * std::cos(r * 28.0f));
+    });
+    for (int y = 0; y < S; ++y)
+        for (int x = 0; x < S; ++x)
+            img.at(x, y) = (x % 64 == 0 || y % 64 == 0) ? amberIndex(0.3f) : tealIndex(0.10f + 0.40f * dots.at(x, y));
     toBitmap(img, out);
 }
 
@@ -235,6 +314,8 @@ const std::vector<TextureSpec>& textureSpecs()
         {maps::SignFace, PictureFormat::Pcx, false, paintSignFace},
         {maps::AmberArc, PictureFormat::BmpRaw, false, paintAmberArc},
         {maps::Wall, PictureFormat::BmpRle, false, paintWall},
+        {maps::Floor, PictureFormat::BmpRle, false, paintFloor},
+        {maps::Medallion, PictureFormat::TgaRle, false, paintMedallion},
         {maps::Crate, PictureFormat::Pcx, false, paintCrate},
         {maps::Pedestal, PictureFormat::TgaRaw, false, paintPedestal},
     };
