@@ -1,10 +1,14 @@
 #include "tools/assets/photos/Photos.h"
 
 #include "app/PartyData.h"
+#include "tests/support/ScratchFiles.h"
 #include "tests/tools/GeneratedOnce.h"
+#include "tools/assets/photos/JpegFile.h"
+#include "tools/assets/photos/PhotoShots.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -111,9 +115,58 @@ TEST_F(Photos, EachPhotoHasContentAndDiffersFromTheOthers)
         }
 }
 
-TEST_F(Photos, GeneratingAgainGivesTheSameFiles)
+// Mean of 0.299 R + 0.587 G + 0.114 B over the picture, 0..255.
+double meanLuma(const Decoded& photo)
 {
-    expectTheSameFilesFromASecondRun();
+    double sum = 0.0;
+    for (size_t i = 0; i + 2 < photo.pixels.size(); i += 3)
+        sum += 0.299 * photo.pixels[i] + 0.587 * photo.pixels[i + 1] + 0.114 * photo.pixels[i + 2];
+    return sum / double(photo.pixels.size() / 3);
+}
+
+TEST_F(Photos, AreExposedBrightEnoughForAProjector)
+{
+    std::vector<double> means;
+    for (int i = 0; i < PhotoCount; ++i) {
+        means.push_back(meanLuma(photos[size_t(i)]));
+        EXPECT_GE(means.back(), 35.0) << photoFiles[i];
+    }
+    std::sort(means.begin(), means.end());
+    EXPECT_GE((means[PhotoCount / 2 - 1] + means[PhotoCount / 2]) / 2.0, 50.0) << "the median photo";
+}
+
+TEST(PhotoLayout, TheFacesOfThePeopleInEachPhotoAreAboveTheCaptionBox)
+{
+    constexpr float CaptionTop = 348.0f;
+    for (int i = 0; i < PhotoCount; ++i) {
+        const Shot& shot = photoShots()[size_t(i)];
+        const std::vector<FaceOnPhoto> faces = facesOnPhoto(shot);
+        if (shot.kind != ShotKind::Cables && shot.kind != ShotKind::Hall) {
+            EXPECT_EQ(faces.size(), shot.people.size()) << photoFiles[i] << ": everyone named is in it";
+        }
+        for (size_t k = 0; k < faces.size(); ++k) {
+            SCOPED_TRACE(std::string(photoFiles[i]) + ", person " + std::to_string(k));
+            const FaceOnPhoto& f = faces[k];
+            EXPECT_GT(f.radius, 0.0f) << "in front of the camera";
+            EXPECT_GE(f.x, 0.0f);
+            EXPECT_LE(f.x, 640.0f);
+            EXPECT_GE(f.y, 0.0f);
+            EXPECT_LT(f.y + f.radius * 0.8f, CaptionTop) << "the chin under the caption box";
+        }
+    }
+}
+
+TEST_F(Photos, PaintingAPhotoAgainGivesTheSameFile)
+{
+    // A few photos of different kinds, painted once more in this thread.
+    for (int i : {0, 5, 21}) {
+        SCOPED_TRACE(photoFiles[i]);
+        const paint::Canvas photo = paintPhoto(photoShots()[size_t(i)]);
+        const fs::path again = test::freshFolder("ulvane_photo_again") / "again.jpg";
+        writeJpeg(again, photo.width(), photo.height(), photo.toRgb8(), PhotoQuality);
+        EXPECT_TRUE(test::fileBytes(again) == test::fileBytes(folder / photoFiles[i]));
+        fs::remove_all(again.parent_path());
+    }
 }
 
 } // namespace

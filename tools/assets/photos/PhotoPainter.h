@@ -1,7 +1,9 @@
 #pragma once
 // The party photos: a hall full of tables, screens and people, seen from a
-// chosen viewpoint at a chosen hour, developed like a camera's picture.
+// chosen viewpoint at a chosen hour, lit by the camera's flash and the
+// hall's own lights, and developed like a compact camera's picture.
 #include "tools/assets/paint/Canvas.h"
+#include "tools/assets/photos/Figure.h"
 #include "tools/assets/photos/Screens.h"
 
 #include <cstdint>
@@ -29,12 +31,12 @@ enum class Hour { Evening, Night, Late, Dawn };
 enum class DeskThing { Code, Pizza, Lights };
 
 // Where a Row shot is taken from: the walkway behind the seats, a chair in
-// the middle aisle (looking down the walkway), or across the table, over the
-// monitors.
-enum class RowView { Walkway, FromAisle, AcrossTable };
+// the middle aisle (looking down the walkway), or the walkway right behind
+// the people, who turn round on their chairs for the picture.
+enum class RowView { Walkway, FromAisle, TurnedRound };
 
-// Something the first person of a Stage shot holds.
-enum class Prop { None, Trophy, Microphone };
+// Something the first person holds (the arms say how).
+enum class Prop { None, Trophy, Microphone, Toaster };
 
 struct Shot {
     ShotKind kind;
@@ -48,8 +50,18 @@ struct Shot {
     RowView rowView = RowView::Walkway;
     bool speakers = false;   // a pair of speakers on the first person's table
     Prop prop = Prop::None;
+    // What each person of the picture does with their arms, in the order of
+    // people; those not given keep their shot kind's habit.
+    std::vector<Arms> arms = {};
 };
 
 paint::Canvas paintPhoto(const Shot& shot);
+
+// Where the faces of the people in the picture land: pixel centre and
+// radius of each head, in the order of the shot's people.
+struct FaceOnPhoto {
+    float x, y, radius;
+};
+std::vector<FaceOnPhoto> facesOnPhoto(const Shot& shot);
 
 } // namespace Morvu::assets
