@@ -28,9 +28,9 @@ void writeJpeg(const std::filesystem::path& path, int width, int height, const s
     compressor.in_color_space = JCS_RGB;
     jpeg_set_defaults(&compressor);
     jpeg_set_quality(&compressor, quality, TRUE);
-    // Full-resolution colour keeps the thin glowing lines of the screens clean.
-    compressor.comp_info[0].h_samp_factor = 1;
-    compressor.comp_info[0].v_samp_factor = 1;
+    // Colour at half resolution (the defaults' 2 x 2), as cameras store it:
+    // the lit hall's soft colours lose nothing a viewer sees, and the set
+    // stays small enough for the browser's download.
     jpeg_start_compress(&compressor, TRUE);
     const size_t stride = size_t(width) * 3;
     while (compressor.next_scanline < compressor.image_height) {

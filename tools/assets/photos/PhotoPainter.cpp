@@ -117,8 +117,8 @@ trace::Camera PhotoBuilder::chooseCamera()
     case ShotKind::Sleeping:
     default:
         if (a > 0.0f) // at a table
-            return lookingAt({3.4f, 1.25f, rowZ(1) - 0.2f}, {2.45f, 0.8f, rowZ(1) - 0.75f}, roll, 470.0f);
-        return lookingAt({-8.45f, 1.45f, 1.5f}, {-9.85f, 0.15f, 0.45f}, roll, 470.0f);
+            return lookingAt({3.35f, 1.2f, rowZ(1) - 1.05f}, {2.5f, 0.82f, rowZ(1) - 0.68f}, roll, 470.0f);
+        return lookingAt({-10.55f, 1.35f, 1.55f}, {-9.95f, 0.2f, 0.4f}, roll, 470.0f);
     }
 }
 
@@ -424,8 +424,8 @@ void PhotoBuilder::featured()
             nylon.gloss = 0.5f;
             nylon.shininess = 20.0f;
             nylon.texture = [](Vec3 p) { return hex(0x2060a0) * (0.85f + 0.15f * std::sin(p.y * 9.0f)); };
-            scene.capsule({centre.x - 0.7f, 0.13f, centre.z}, {centre.x + 1.0f, 0.13f, centre.z}, 0.22f,
-                          scene.addMaterial(nylon), {0, 1, 0}, 0.6f);
+            scene.capsule({centre.x - 0.3f, 0.15f, centre.z}, {centre.x + 1.0f, 0.15f, centre.z}, 0.24f,
+                          scene.addMaterial(nylon), {0, 1, 0}, 0.62f);
             scene.box({centre.x - 1.25f, 0.0f, centre.z - 0.25f}, {centre.x - 0.8f, 0.12f, centre.z + 0.25f}, matte(hex(0xd8d0c0)));
             Pose pose;
             // Lying on the back: the torso bent back flat, the head at -x.
@@ -435,7 +435,7 @@ void PhotoBuilder::featured()
             pose.headPitch = -0.15f;
             pose.headRoll = 0.0f;
             pose.headYaw = 0.5f;
-            pose.arms = Arms::Slack;
+            pose.arms = Arms::Down; // inside the bag
             pose.legs = Legs::None;
             Person sleeper = attendee(people[0]);
             sleeper.look.mouth = Mouth::Asleep;

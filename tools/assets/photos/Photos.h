@@ -5,7 +5,7 @@
 
 namespace Morvu::assets {
 
-inline constexpr int PhotoQuality = 85;
+inline constexpr int PhotoQuality = 82;
 
 void writePhotos(const std::filesystem::path& dataDir);
 
