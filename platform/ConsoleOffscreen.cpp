@@ -68,8 +68,7 @@ private:
 
     int64_t millisecondsSinceOpen() const
     {
-        const __int128 ticks = QueryPerformanceCounter() - openedAt_;
-        return int64_t(ticks * 1000 / QueryPerformanceFrequency());
+        return scaleTicks(QueryPerformanceCounter() - openedAt_, 1000, QueryPerformanceFrequency());
     }
 
     OffscreenOptions options_;

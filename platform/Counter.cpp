@@ -51,6 +51,15 @@ int32_t MulDiv(int32_t a, int32_t b, int32_t c)
     return int32_t(quotient);
 }
 
+int64_t scaleTicks(int64_t ticks, int64_t rate, int64_t frequency)
+{
+    // ticks = q * frequency + r with q and r of the same sign, so the exact
+    // quotient is q * rate + r * rate / frequency, and truncating the second
+    // term truncates the whole; |r * rate| < frequency * |rate| cannot overflow.
+    const int64_t q = ticks / frequency, r = ticks % frequency;
+    return q * rate + r * rate / frequency;
+}
+
 void useVirtualCounter(int64_t frequency, int64_t start)
 {
     VirtualCounter& v = virtualCounter();

@@ -13,6 +13,11 @@ int64_t QueryPerformanceFrequency();
 // from zero); -1 when c is 0 or the result does not fit in 32 bits.
 int32_t MulDiv(int32_t a, int32_t b, int32_t c);
 
+// ticks * rate / frequency, truncated toward zero as a 128-bit product would
+// give, for any 64-bit tick count: exact while rate * frequency fits in 63
+// bits (frequency > 0). 32-bit compilers have no 128-bit integers.
+int64_t scaleTicks(int64_t ticks, int64_t rate, int64_t frequency);
+
 // Switches the counter to virtual mode: it reads `start` ticks and runs at
 // `frequency` ticks per second until advanced.
 void useVirtualCounter(int64_t frequency, int64_t start = 0);

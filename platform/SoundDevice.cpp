@@ -177,8 +177,7 @@ private:
 
     int64_t framesSince(int64_t ticks) const
     {
-        const __int128 elapsed = QueryPerformanceCounter() - ticks;
-        return int64_t(elapsed * mixer().frequency() / QueryPerformanceFrequency());
+        return scaleTicks(QueryPerformanceCounter() - ticks, mixer().frequency(), QueryPerformanceFrequency());
     }
 
     std::unique_ptr<WavWriter> wav_;
