@@ -1,42 +1,53 @@
 // Flat-colour spans: without depth a plain fill; with depth one depth value
 // for the whole span (flat polygons are subdivided so that stays close).
-// Where the processor has AVX2 a clone of each loop using it is picked at
-// load time.
+// Each filler has an AVX2 twin, picked where the processor has AVX2.
 #include "render/FlatFill.h"
 #include "render/Spans.h"
-#include "render/WideClones.h"
+#include "render/WideLoops.h"
 
 namespace Morvu::spans {
 
 namespace {
 
-MORVU_WIDE_CLONES void fill16(uint16_t* dst, int count, uint16_t c) { fillFlat(dst, count, c); }
-MORVU_WIDE_CLONES void fill32(uint32_t* dst, int count, uint32_t c) { fillFlat(dst, count, c); }
-MORVU_WIDE_CLONES void fillDepth16(uint16_t* dst, uint32_t* depth, int count, uint16_t c, uint32_t d)
-{
-    fillFlatDepth(dst, depth, count, c, d);
-}
-MORVU_WIDE_CLONES void fillDepth32(uint32_t* dst, uint32_t* depth, int count, uint32_t c, uint32_t d)
-{
-    fillFlatDepth(dst, depth, count, c, d);
-}
+template <class Pixel>
+Pixel stateColor();
+template <>
+uint16_t stateColor<uint16_t>() { return renderState.color16; }
+template <>
+uint32_t stateColor<uint32_t>() { return renderState.color32; }
 
-void flat16(void* dst, int count) { fill16(static_cast<uint16_t*>(dst), count, renderState.color16); }
-void flat32(void* dst, int count) { fill32(static_cast<uint32_t*>(dst), count, renderState.color32); }
+uint32_t spanDepth(uint32_t z) { return renderState.depthBase | (z >> 16); }
 
-void flatDepth16(void* dst, uint32_t* depth, int count, uint32_t z)
+template <class Pixel>
+void flat(void* dst, int count) { fillFlat(static_cast<Pixel*>(dst), count, stateColor<Pixel>()); }
+template <class Pixel>
+MORVU_AVX2 void flatWide(void* dst, int count) { fillFlat(static_cast<Pixel*>(dst), count, stateColor<Pixel>()); }
+
+template <class Pixel>
+void flatDepth(void* dst, uint32_t* depth, int count, uint32_t z)
 {
-    fillDepth16(static_cast<uint16_t*>(dst), depth, count, renderState.color16, renderState.depthBase | (z >> 16));
+    fillFlatDepth(static_cast<Pixel*>(dst), depth, count, stateColor<Pixel>(), spanDepth(z));
 }
-void flatDepth32(void* dst, uint32_t* depth, int count, uint32_t z)
+template <class Pixel>
+MORVU_AVX2 void flatDepthWide(void* dst, uint32_t* depth, int count, uint32_t z)
 {
-    fillDepth32(static_cast<uint32_t*>(dst), depth, count, renderState.color32, renderState.depthBase | (z >> 16));
+    fillFlatDepth(static_cast<Pixel*>(dst), depth, count, stateColor<Pixel>(), spanDepth(z));
 }
 
 } // namespace
 
-FlatSpan flatSpan(bool sixteenBit) { return sixteenBit ? flat16 : flat32; }
+FlatSpan flatSpan(bool sixteenBit, bool wide)
+{
+    if (wide)
+        return sixteenBit ? flatWide<uint16_t> : flatWide<uint32_t>;
+    return sixteenBit ? flat<uint16_t> : flat<uint32_t>;
+}
 
-FlatDepthSpan flatDepthSpan(bool sixteenBit) { return sixteenBit ? flatDepth16 : flatDepth32; }
+FlatDepthSpan flatDepthSpan(bool sixteenBit, bool wide)
+{
+    if (wide)
+        return sixteenBit ? flatDepthWide<uint16_t> : flatDepthWide<uint32_t>;
+    return sixteenBit ? flatDepth<uint16_t> : flatDepth<uint32_t>;
+}
 
 } // namespace Morvu::spans

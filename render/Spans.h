@@ -2,6 +2,7 @@
 // Selection of the per-pixel span fillers. Each filler is one specialised
 // loop; `begin` picks them once, so no loop tests a mode at run time.
 #include "render/RenderState.h"
+#include "render/WideLoops.h"
 
 namespace Morvu::spans {
 
@@ -12,8 +13,9 @@ struct TextureKind {
     bool colorKey;
 };
 
-FlatSpan flatSpan(bool sixteenBit);
-FlatDepthSpan flatDepthSpan(bool sixteenBit);
+// `wide`: the AVX2 twin, where the processor has AVX2 (the default).
+FlatSpan flatSpan(bool sixteenBit, bool wide = wideLoopsAvailable());
+FlatDepthSpan flatDepthSpan(bool sixteenBit, bool wide = wideLoopsAvailable());
 
 // Anti-aliased line spans: x-major pairs a pixel with the one below it,
 // y-major with the one to its right.

@@ -1,3 +1,4 @@
+#include "render/Spans.h"
 #include "tests/render/DeviceFixture.h"
 
 #include <cmath>
@@ -437,5 +438,39 @@ TEST_P(RasterTest, LongLinesEndingAtTheBordersStayOnTheTarget)
     for (int y = 0; y < 480; ++y) {
         ASSERT_EQ(pixel(0, y), 0u) << y;
         ASSERT_EQ(pixel(639, y), 0u) << y;
+    }
+}
+
+// The flat fillers' AVX2 twins, picked where the processor has AVX2, write
+// exactly what the baseline loops write, at every span length around the
+// vector widths and with the depth test passing and failing along a span.
+TEST_P(RasterTest, WideFlatFillersWriteWhatTheBaselineLoopsWrite)
+{
+    if (!wideLoopsAvailable())
+        GTEST_SKIP() << "the processor has no AVX2";
+    renderState.color16 = 0xA5C3;
+    renderState.color32 = 0x00C0FFEE;
+    const size_t bytes = sixteen() ? 2 : 4;
+    for (int count : {1, 7, 15, 16, 17, 31, 33, 64, 100, 257}) {
+        SCOPED_TRACE(count);
+        // [twin]: the filled pixels, the depth-tested pixels and their depths,
+        // each with a spare element past the span's end that must stay.
+        std::vector<uint8_t> filled[2], tested[2];
+        std::vector<uint32_t> depths[2];
+        for (int wide = 0; wide < 2; ++wide) {
+            filled[wide].assign((size_t(count) + 1) * bytes, 0x11);
+            tested[wide].assign((size_t(count) + 1) * bytes, 0x11);
+            // Stored depths on both sides of the span's.
+            for (int i = 0; i <= count; ++i)
+                depths[wide].push_back(renderState.depthBase | uint32_t((i * 7919) % 0x100));
+            spans::flatSpan(sixteen(), wide)(filled[wide].data(), count);
+            spans::flatDepthSpan(sixteen(), wide)(tested[wide].data(), depths[wide].data(), count, 0x80u << 16);
+        }
+        EXPECT_EQ(filled[0], filled[1]);
+        EXPECT_EQ(tested[0], tested[1]);
+        EXPECT_EQ(depths[0], depths[1]);
+        EXPECT_EQ(filled[1].back(), 0x11) << "written past the span";
+        EXPECT_EQ(tested[1].back(), 0x11) << "written past the span";
+        EXPECT_EQ(depths[1].back(), renderState.depthBase | uint32_t((count * 7919) % 0x100));
     }
 }
