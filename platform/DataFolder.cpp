@@ -1,5 +1,7 @@
 #include "platform/DataFolder.h"
 
+#include "platform/Process.h"
+
 #include <system_error>
 
 namespace platform {
@@ -33,11 +35,8 @@ DataFolderSearch locateDataFolder()
     // The page preloads the data set into its virtual file system.
     return firstFolderOf({"/data"});
 #else
-    // The link names the executable itself, whatever path or symbolic link
-    // started it.
-    std::error_code error;
-    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
+    const std::filesystem::path executable = executablePath();
+    if (executable.empty())
         return DataFolderSearch{};
     return searchDataFolder(executable);
 #endif
@@ -58,7 +57,7 @@ std::string enterDataFolder()
 std::string DataFolderSearch::missingMessage() const
 {
     if (tried.empty())
-        return "the data folder was not found: the executable's own path could not be read from /proc/self/exe";
+        return "the data folder was not found: the system did not say where the executable is";
     std::string places;
     for (size_t i = 0; i < tried.size(); ++i)
         places += (i == 0 ? "" : i + 1 == tried.size() ? " and " : ", ") + tried[i].string();

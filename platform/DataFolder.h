@@ -22,8 +22,7 @@ struct DataFolderSearch {
 // The candidates for an executable at `executable` (an absolute path).
 DataFolderSearch searchDataFolder(const std::filesystem::path& executable);
 
-// The search for this process's own executable (/proc/self/exe), or in a
-// browser for /data.
+// The search for this process's own executable, or in a browser for /data.
 DataFolderSearch locateDataFolder();
 
 // Makes this process's data folder the working directory. Returns why it

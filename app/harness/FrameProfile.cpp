@@ -1,8 +1,9 @@
 #include "app/harness/FrameProfile.h"
 
+#include "platform/Process.h"
+
 #include <algorithm>
 #include <cmath>
-#include <sys/resource.h>
 
 namespace Morvu {
 
@@ -52,9 +53,7 @@ double quantile(std::vector<double> values, double q)
 
 double peakResidentMegabytes()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+    return double(platform::peakResidentBytes()) / (1024.0 * 1024.0);
 }
 
 } // namespace Morvu

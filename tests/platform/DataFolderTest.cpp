@@ -1,4 +1,5 @@
 #include "platform/DataFolder.h"
+#include "platform/Process.h"
 
 #include "tests/support/ScratchFiles.h"
 
@@ -43,11 +44,22 @@ TEST(DataFolderTest, BesideTheExecutableFirstThenTheInstalledShareFolder)
 
 TEST(DataFolderTest, TheMessageNamesEveryPlaceLookedAt)
 {
-    const DataFolderSearch search = searchDataFolder("/nowhere/opt/bin/ulvane-capture");
+    const fs::path bin = fs::path("/nowhere/opt/bin");
+    const DataFolderSearch search = searchDataFolder(bin / "ulvane-capture");
     EXPECT_TRUE(search.found.empty());
-    EXPECT_EQ(search.missingMessage(),
-              "the data folder was not found: looked in /nowhere/opt/bin/data and /nowhere/opt/share/ulvane/data");
-    EXPECT_NE(DataFolderSearch{}.missingMessage().find("/proc/self/exe"), std::string::npos);
+    // The places are written with the system's own separators.
+    EXPECT_EQ(search.missingMessage(), "the data folder was not found: looked in " + (bin / "data").string() +
+                                           " and " + (bin / ".." / "share/ulvane/data").lexically_normal().string());
+    EXPECT_NE(DataFolderSearch{}.missingMessage().find("did not say where the executable is"), std::string::npos);
+}
+
+TEST(DataFolderTest, TheExecutableIsFoundWhereverItWasStartedFrom)
+{
+    const fs::path self = executablePath();
+    ASSERT_FALSE(self.empty());
+    EXPECT_TRUE(self.is_absolute()) << self;
+    EXPECT_TRUE(fs::is_regular_file(self)) << self;
+    EXPECT_EQ(self.stem(), "test_platform");
 }
 
 } // namespace
