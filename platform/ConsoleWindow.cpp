@@ -2,72 +2,22 @@
 // scaled to the window with its aspect kept (bars around it) and crisp
 // nearest-neighbour pixels. F11 and Alt+Enter toggle full screen.
 #include "platform/ConsoleBackend.h"
+#include "platform/ErrorBoxGuard.h"
 #include "platform/Keys.h"
 #include "platform/MessageBox.h"
 
 #include <SDL.h>
 
-#include <csignal>
 #include <cstring>
-#include <iterator>
-#include <pthread.h>
-#include <sys/prctl.h>
-#include <unistd.h>
 
 namespace platform {
 namespace {
 
 SDL_Window* g_window = nullptr; // the open console window, for message boxes and BASS_Init
 
-pid_t g_boxOwner = 0; // while a box is up: the process that shows it
-
-extern "C" void endWithErrorStatus(int)
-{
-    _exit(ErrorExitStatus); // async-signal-safe, unlike exit()
-}
-
-// SDL draws the box in a child process of its own. Forked while a box is
-// up, a child ends with its parent, so that a box is never left on the
-// screen of a program that is gone.
-extern "C" void boxChildEndsWithParent()
-{
-    if (g_boxOwner != 0 && (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != g_boxOwner))
-        _exit(ErrorExitStatus);
-}
-
-// The box is modal, and SDL's handlers only queue a quit event that nothing
-// reads while it is up: for its lifetime, SIGTERM and SIGINT end the
-// program at once with the status the error would have given it.
-class SignalsEndTheProgram {
-public:
-    SignalsEndTheProgram()
-    {
-        static const bool forkWatched = pthread_atfork(nullptr, nullptr, boxChildEndsWithParent) == 0;
-        (void)forkWatched;
-        g_boxOwner = getpid();
-        struct sigaction action {};
-        action.sa_handler = endWithErrorStatus;
-        sigemptyset(&action.sa_mask);
-        for (size_t i = 0; i < std::size(Signals); ++i)
-            sigaction(Signals[i], &action, &previous_[i]);
-    }
-    ~SignalsEndTheProgram()
-    {
-        for (size_t i = 0; i < std::size(Signals); ++i)
-            sigaction(Signals[i], &previous_[i], nullptr);
-        g_boxOwner = 0;
-    }
-    SignalsEndTheProgram(const SignalsEndTheProgram&) = delete;
-    SignalsEndTheProgram& operator=(const SignalsEndTheProgram&) = delete;
-
-private:
-    static constexpr int Signals[] = {SIGTERM, SIGINT};
-    struct sigaction previous_[std::size(Signals)] {};
-};
-
 void presentMessageBox(const char* title, const char* text)
 {
-    const SignalsEndTheProgram signalsEnd;
+    const ErrorBoxGuard guard;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, g_window);
 }
 
@@ -99,6 +49,9 @@ int windowScale(int32_t width, int32_t height)
 struct VideoSubsystem {
     explicit VideoSubsystem(const char* title)
     {
+        // The program's main is its own: on Windows SDL would otherwise
+        // expect to have started it through SDL_main.
+        SDL_SetMainReady();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             throwNoDisplay(title, SDL_GetError());
         const char* driver = SDL_GetCurrentVideoDriver();
