@@ -7,21 +7,22 @@
 #include "app/IntroApp.h"
 #include "platform/DataFolder.h"
 #include "platform/DisplayConsole.h"
-
-#include <iostream>
+#include "platform/UserText.h"
 
 int main(int argc, char** argv)
 {
+    using platform::UserStream;
     const Morvu::IntroCommandLine command = Morvu::parseIntroCommandLine({argv + 1, argv + argc});
+    const char* title = Morvu::IntroApp::Title;
     switch (command.action) {
     case Morvu::IntroCommandLine::Action::Help:
-        std::cout << Morvu::introHelpText();
+        platform::tellUser(UserStream::Output, Morvu::introHelpText(), title);
         return 0;
     case Morvu::IntroCommandLine::Action::Version:
-        std::cout << "ulvane " << Morvu::programVersion() << "\n";
+        platform::tellUser(UserStream::Output, std::string("ulvane ") + Morvu::programVersion() + "\n", title);
         return 0;
     case Morvu::IntroCommandLine::Action::Mistake:
-        std::cerr << command.mistake << std::endl;
+        platform::tellUser(UserStream::Error, command.mistake + "\n", title);
         return 2;
     case Morvu::IntroCommandLine::Action::Run:
         break;

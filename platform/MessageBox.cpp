@@ -1,6 +1,8 @@
 #include "platform/MessageBox.h"
 
-#include <cstdio>
+#include "platform/UserText.h"
+
+#include <string>
 
 namespace platform {
 namespace {
@@ -14,12 +16,14 @@ void setMessageBoxPresenter(MessageBoxPresenter presenter)
 
 void showErrorMessageBox(const char* title, const char* text, const char* detail)
 {
-    std::fprintf(stderr, "%s: %s\n", title, text);
+    std::string lines = std::string(title) + ": " + text + "\n";
     if (detail)
-        std::fprintf(stderr, "%s\n", detail);
-    std::fflush(stderr);
+        lines += std::string(detail) + "\n";
+    const bool read = writeForUser(UserStream::Error, lines);
     if (g_presenter)
         g_presenter(title, text);
+    else if (!read)
+        showSystemBox(UserStream::Error, title, text);
 }
 
 } // namespace platform

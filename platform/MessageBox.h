@@ -1,7 +1,9 @@
 #pragma once
 // The modal message box of fatal errors. The text always goes to standard
 // error; when a display is up, the display layer installs a presenter that also
-// shows it in a box (with no display, standard error is all there is).
+// shows it in a box. Before that, standard error is all there is, unless it
+// reaches nobody (a Windows program started from the desktop): then the
+// system's own box shows the text.
 
 namespace platform {
 
@@ -15,7 +17,8 @@ void setMessageBoxPresenter(MessageBoxPresenter presenter);
 
 // Writes "title: text" to standard error, and `detail` on a line of its own
 // when given, then shows the box (without the detail) when a presenter is
-// installed; returns when the user has closed it.
+// installed (or standard error reaches nobody); returns when the user has
+// closed it.
 void showErrorMessageBox(const char* title, const char* text, const char* detail = nullptr);
 
 } // namespace platform

@@ -17,6 +17,7 @@ class OutputDevice final : public SoundDevice {
 public:
     static std::unique_ptr<SoundDevice> open(int32_t frequency)
     {
+        SDL_SetMainReady(); // the program's main is its own, not SDL's (see ConsoleWindow.cpp)
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return nullptr;
         std::unique_ptr<OutputDevice> device(new OutputDevice(frequency));
