@@ -2,6 +2,7 @@
 // around its plate, and an SVG that draws the same picture as the largest.
 #include "tests/support/ScratchFiles.h"
 #include "tools/assets/icon/Icon.h"
+#include "tools/assets/icon/WindowsIcon.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -99,6 +100,49 @@ TEST_F(IconTest, TheSvgDrawsWhatTheLargestPngShows)
         }
     EXPECT_LT(sum / (256.0 * 256.0 * 3.0), 2.0) << "mean difference";
     EXPECT_LT(far, 256u * 256u / 100u) << "pixels more than an edge's smoothing apart";
+}
+
+// The Windows icon holds the theme's pictures: the same pixels, stored
+// bottom row first as blue, green, red, alpha, with a mask bit for every
+// fully transparent pixel.
+TEST_F(IconTest, TheWindowsIconHoldsTheSamePicturesBottomUpWithTheirMasks)
+{
+    const std::vector<uint8_t> ico = windowsIconBytes();
+    auto u16 = [&](size_t at) { return uint32_t(ico.at(at)) | uint32_t(ico.at(at + 1)) << 8; };
+    auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+    ASSERT_EQ(u16(0), 0u);
+    ASSERT_EQ(u16(2), 1u);
+    ASSERT_EQ(u16(4), std::size(WindowsIconSizes));
+    size_t end = 6 + 16 * std::size(WindowsIconSizes);
+    for (size_t i = 0; i < std::size(WindowsIconSizes); ++i) {
+        const uint32_t size = uint32_t(WindowsIconSizes[i]);
+        SCOPED_TRACE(size);
+        const size_t entry = 6 + 16 * i;
+        EXPECT_EQ(ico[entry], uint8_t(size)) << "256 is written as 0";
+        EXPECT_EQ(u16(entry + 6), 32u);
+        const size_t bytes = u32(entry + 8), at = u32(entry + 12);
+        EXPECT_EQ(at, end) << "the images follow one another";
+        end = at + bytes;
+        ASSERT_LE(end, ico.size());
+        ASSERT_EQ(u32(at + 4), size);
+        ASSERT_EQ(u32(at + 8), 2 * size);
+        const size_t maskRow = (size + 31) / 32 * 4, colours = at + 40, mask = colours + size * size * 4;
+        ASSERT_EQ(bytes, 40 + size * size * 4 + maskRow * size);
+        const std::string name = std::to_string(size) + "x" + std::to_string(size);
+        const Rgba png = readRgba(folder_ / "hicolor" / name / "apps/ulvane.png");
+        ASSERT_EQ(png.width, size);
+        size_t mismatches = 0;
+        for (uint32_t y = 0; y < size; ++y)
+            for (uint32_t x = 0; x < size; ++x) {
+                const uint8_t* p = png.at(x, size - 1 - y);
+                const uint8_t* c = &ico[colours + (size_t(y) * size + x) * 4];
+                const bool transparent = (ico[mask + y * maskRow + x / 8] & (0x80 >> (x % 8))) != 0;
+                mismatches += c[0] != p[2] || c[1] != p[1] || c[2] != p[0] || c[3] != p[3] ||
+                              transparent != (p[3] == 0);
+            }
+        EXPECT_EQ(mismatches, 0u);
+    }
+    EXPECT_EQ(end, ico.size());
 }
 
 TEST(IconFailureTest, AFolderThatCannotBeMadeIsAnError)

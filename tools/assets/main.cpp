@@ -1,8 +1,9 @@
 // ulvane-assets: writes the intro's whole data set into the folder given on
 // the command line (the build passes the data folder beside the executables),
-// or with --icons the program's icon files.
+// or with --icons the program's icon files (--windows-icon: its Windows icon).
 #include "tools/assets/AssetRegistry.h"
 #include "tools/assets/icon/Icon.h"
+#include "tools/assets/icon/WindowsIcon.h"
 
 #include <cstdio>
 #include <exception>
@@ -15,6 +16,10 @@ int generate(int argc, char** argv)
 {
     if (std::string(argv[1]) == "--icons") {
         Morvu::assets::writeIcons(argv[2]);
+        return 0;
+    }
+    if (std::string(argv[1]) == "--windows-icon") {
+        Morvu::assets::writeWindowsIcon(argv[2]);
         return 0;
     }
     const std::filesystem::path dataDir = argv[1];
@@ -36,8 +41,10 @@ int generate(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || (std::string(argv[1]) == "--icons" && argc != 3)) {
-        std::fprintf(stderr, "usage: %s DATA_DIR [GENERATOR...]\n       %s --icons FOLDER\n", argv[0], argv[0]);
+    const std::string first = argc >= 2 ? argv[1] : "";
+    if (argc < 2 || ((first == "--icons" || first == "--windows-icon") && argc != 3)) {
+        std::fprintf(stderr, "usage: %s DATA_DIR [GENERATOR...]\n       %s --icons FOLDER\n       %s --windows-icon FILE\n",
+                     argv[0], argv[0], argv[0]);
         return 2;
     }
     // A file that cannot be written (or a folder that cannot be made) ends
