@@ -1,4 +1,5 @@
 #include "app/PhotoDecoder.h"
+#include "platform/Files.h"
 #include "tests/support/FatalError.h"
 #include "tests/support/StreamCapture.h"
 
@@ -22,7 +23,7 @@ namespace fs = std::filesystem;
 // the same sample values.
 void writeJpeg(const fs::path& path, int width, int height, J_COLOR_SPACE space, std::vector<uint8_t> pixel)
 {
-    FILE* file = std::fopen(path.c_str(), "wb");
+    FILE* file = platform::openFile(path, "wb");
     ASSERT_NE(file, nullptr);
     jpeg_compress_struct jpeg{};
     jpeg_error_mgr errors{};

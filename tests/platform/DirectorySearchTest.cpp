@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,8 +21,13 @@ TEST(DirectorySearch, FindsBaseNamesInAnyCaseInNameOrderAndSkipsFolders)
     for (const char* name : {"logo.tga", "LOGO.Bmp", "logo", "Logo.", "logo2.tga", "my.logo.tga", "logo.tar.gz", "x.logo"})
         std::ofstream(folder / name) << "x";
 
-    EXPECT_EQ(findFilesByBaseName(folder.string(), "logo"),
-              (std::vector<std::string>{"LOGO.Bmp", "Logo.", "logo", "logo.tga"}));
+    // Windows drops a trailing dot: there "Logo." is the file "logo", whose
+    // name it keeps as first written.
+    std::vector<std::string> expected{"LOGO.Bmp", "Logo.", "logo", "logo.tga"};
+    if (std::none_of(fs::directory_iterator(folder), fs::directory_iterator(),
+                     [](const fs::directory_entry& e) { return e.path().filename() == "Logo."; }))
+        expected.erase(expected.begin() + 1);
+    EXPECT_EQ(findFilesByBaseName(folder.string(), "logo"), expected);
     EXPECT_EQ(findFilesByBaseName(folder.string() + "/", "LOGO.TAR"), (std::vector<std::string>{"logo.tar.gz"}));
     EXPECT_TRUE(findFilesByBaseName(folder.string(), "none").empty());
     EXPECT_TRUE(findFilesByBaseName((folder / "missing").string(), "logo").empty());

@@ -1,6 +1,7 @@
 #include "platform/Counter.h"
 #include "platform/DisplayConsole.h"
 #include "platform/Keys.h"
+#include "tests/support/Environment.h"
 
 #include <gtest/gtest.h>
 
@@ -209,7 +210,7 @@ TEST_F(OffscreenConsoleTest, FailureHookThrowsAtTheChosenUpdate)
 TEST(WindowConsoleTest, WindowlessDriversMeanNoDisplay)
 {
     for (const char* driver : {"offscreen", "dummy"}) {
-        setenv("SDL_VIDEODRIVER", driver, 1);
+        Morvu::test::setEnvironment("SDL_VIDEODRIVER", driver);
         DisplayConsole console;
         try {
             openConsole(console, "Ulvane Party Intro", 640, 480, Format16, 0);
@@ -222,7 +223,7 @@ TEST(WindowConsoleTest, WindowlessDriversMeanNoDisplay)
         EXPECT_FALSE(console.isOpen());
         EXPECT_EQ(foregroundWindow(), nullptr);
     }
-    unsetenv("SDL_VIDEODRIVER");
+    Morvu::test::unsetEnvironment("SDL_VIDEODRIVER");
 }
 
 TEST(KeysTest, SdlKeysBecomeVirtualKeyCodes)

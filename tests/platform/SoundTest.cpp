@@ -52,7 +52,7 @@ protected:
         fs::remove(module_);
     }
 
-    uint32_t loadTiny() { return BASS_MusicLoad(0, module_.c_str(), 0, 0, 1); }
+    uint32_t loadTiny() { return BASS_MusicLoad(0, module_.string().c_str(), 0, 0, 1); }
 
     fs::path module_;
 };
@@ -90,9 +90,9 @@ TEST_F(SoundTest, MissingOrCorruptModulesDoNotLoad)
     const fs::path corrupt = tempPath("corrupt.it");
     std::vector<uint8_t> garbage(bytes.size(), 0x5A);
     writeFile(corrupt, garbage);
-    EXPECT_EQ(BASS_MusicLoad(0, tempPath("missing.it").c_str(), 0, 0, 1), 0u);
-    EXPECT_EQ(BASS_MusicLoad(0, corrupt.c_str(), 0, 0, 1), 0u);
-    EXPECT_EQ(BASS_MusicLoad(0, module_.c_str(), 4, 0, 1), 0u) << "starting past the magic";
+    EXPECT_EQ(BASS_MusicLoad(0, tempPath("missing.it").string().c_str(), 0, 0, 1), 0u);
+    EXPECT_EQ(BASS_MusicLoad(0, corrupt.string().c_str(), 0, 0, 1), 0u);
+    EXPECT_EQ(BASS_MusicLoad(0, module_.string().c_str(), 4, 0, 1), 0u) << "starting past the magic";
     EXPECT_EQ(BASS_MusicLoad(1, bytes.data(), 0, 40, 1), 0u) << "truncated in memory";
     EXPECT_NE(BASS_MusicLoad(1, bytes.data(), 0, uint32_t(bytes.size()), 1), 0u);
     fs::remove(corrupt);
@@ -110,7 +110,7 @@ TEST_F(SoundTest, AModuleCutShortLoadsWithAWarningNamingItsFile)
         SCOPED_TRACE(keep);
         writeFile(cut, std::vector<uint8_t>(whole.begin(), whole.begin() + ptrdiff_t(keep)));
         testing::internal::CaptureStderr();
-        const uint32_t music = BASS_MusicLoad(0, cut.c_str(), 0, 0, 1);
+        const uint32_t music = BASS_MusicLoad(0, cut.string().c_str(), 0, 0, 1);
         const std::string printed = testing::internal::GetCapturedStderr();
         EXPECT_NE(music, 0u);
         if (keep == whole.size())
@@ -192,7 +192,7 @@ std::vector<uint8_t> captureOnce(const fs::path& module, const fs::path& wav)
     EXPECT_EQ(BASS_Init(-1, 44100, 0, nullptr), 1);
     BASS_Start();
     advanceVirtualCounter(100); // silence before the music starts
-    const uint32_t music = BASS_MusicLoad(0, module.c_str(), 0, 0, 1);
+    const uint32_t music = BASS_MusicLoad(0, module.string().c_str(), 0, 0, 1);
     BASS_MusicPlayEx(music, 0, BASS_MUSIC_LOOP, 1);
     for (int frame = 0; frame < 90; ++frame) {
         advanceVirtualCounter(10);

@@ -4,6 +4,7 @@
 #include "platform/DisplayConsole.h"
 #include "render/RenderState.h"
 #include "tests/support/DeathTests.h"
+#include "tests/support/Environment.h"
 
 #include <gtest/gtest.h>
 
@@ -138,7 +139,7 @@ TEST(ScreenOpenTest, ConsoleErrorIsReportedAndEndsTheProgram)
 {
     ULVANE_EXPECT_EXIT(
         {
-            setenv("SDL_VIDEODRIVER", "dummy", 1); // no display
+            Morvu::test::setEnvironment("SDL_VIDEODRIVER", "dummy"); // no display
             Screen screen;
             screen.backBuffer.setName("Screen test");
             screen.open(0, DisplayMode{640, 480, 2, ColorFormat(RGB565)});

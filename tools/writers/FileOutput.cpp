@@ -1,5 +1,7 @@
 #include "tools/writers/FileOutput.h"
 
+#include "platform/Files.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,7 +20,7 @@ namespace {
 
 void writeFile(std::span<const uint8_t> bytes, const std::filesystem::path& path)
 {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::FILE* file = platform::openFile(path, "wb");
     if (!file)
         cannotWrite(path, errno);
     const size_t written = std::fwrite(bytes.data(), 1, bytes.size(), file);
