@@ -3,7 +3,8 @@
 # (./build.sh run) or runs the whole test suite: plain, under the address and
 # undefined-behaviour sanitizers, and the browser build's (./build.sh test).
 # ./build.sh web builds the intro as a web page in build-web/; ./build.sh
-# package builds the Debian package in build/.
+# package builds the Debian package in build/; ./build.sh windows builds the
+# Windows release zips in build-windows/.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -80,6 +81,52 @@ build_web() { # build_web [targets...]
     cmake --build build-emscripten -j "$jobs" "${targets[@]}"
 }
 
+# The Windows build: Debian's mingw-w64 for both architectures, wine (with
+# its 32-bit half, from the i386 architecture) and Xvfb to test them, zip to
+# pack them.
+WINDOWS_PACKAGES=(mingw-w64 wine wine64 wine32:i386 zip unzip)
+
+install_windows_packages() {
+    if ! dpkg --print-foreign-architectures | grep -qx i386; then
+        local sudo=()
+        [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+        "${sudo[@]}" dpkg --add-architecture i386 # install_missing then updates the lists
+    fi
+    install_missing "${WINDOWS_PACKAGES[@]}"
+}
+
+# Both architectures in build-windows/win32 and build-windows/win64, each
+# with its release zip in build-windows/. The data set and the icon are the
+# native build's (in build/); the libraries come from prefixes built once per
+# machine.
+build_windows() {
+    local launcher=()
+    if command -v ccache >/dev/null; then
+        launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    fi
+    local arch flavour prefix
+    for arch in i686 x86_64; do
+        flavour=win64
+        [ "$arch" = i686 ] && flavour=win32
+        prefix=$(tools/windows/build-deps.sh "$arch")
+        cmake -S . -B "build-windows/$flavour" -DCMAKE_TOOLCHAIN_FILE="tools/windows/toolchain-$arch.cmake" \
+            -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" -DULVANE_WERROR=ON \
+            "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" \
+            -DULVANE_WINDOWS_PREFIX="$prefix" -DULVANE_DATA_FROM="$PWD/build/bin/data" \
+            -DULVANE_WINDOWS_ICON="$PWD/build/icons/ulvane.ico" -DULVANE_NATIVE_BIN="$PWD/build/bin" \
+            -DULVANE_ZIP_DIR="$PWD/build-windows" >/dev/null
+        cmake --build "build-windows/$flavour" -j "$jobs"
+    done
+}
+
+# The Windows builds' suites, frames and zips under wine.
+test_windows() {
+    local flavour
+    for flavour in win32 win64; do
+        (cd "build-windows/$flavour" && ctest --output-on-failure -j "$jobs")
+    done
+}
+
 # The page in headless Chromium, driven by puppeteer-core from npm.
 test_page() {
     (cd tests/web/browser && npm install --no-audit --no-fund --loglevel=error >/dev/null)
@@ -109,6 +156,10 @@ test)
     timed "the browser build" build_web
     (cd build-emscripten && ctest --output-on-failure -j "$jobs")
     timed "the page's tests" test_page
+    # The Windows builds, cross-compiled, their tests run under wine.
+    install_windows_packages
+    timed "the Windows builds" build_windows
+    timed "the Windows builds' tests" test_windows
     ;;
 web)
     install_missing "${WEB_PACKAGES[@]}"
@@ -118,6 +169,14 @@ web)
     echo "The intro's page is in build-web/. Try it locally with"
     echo "    python3 -m http.server --bind 127.0.0.1 --directory build-web"
     echo "and open http://127.0.0.1:8000/ in a browser."
+    ;;
+windows)
+    install_windows_packages
+    build build "${DEFAULT_OPTIONS[@]}"
+    timed "the Windows builds" build_windows
+    echo
+    echo "The Windows release zips are"
+    ls build-windows/ulvane-*-win32.zip build-windows/ulvane-*-win64.zip | sed 's/^/    /'
     ;;
 package)
     install_missing
@@ -131,7 +190,7 @@ package)
     echo "    sudo apt install ./build/$deb"
     ;;
 *)
-    echo "usage: $0 [run|test|web|package]" >&2
+    echo "usage: $0 [run|test|web|package|windows]" >&2
     exit 2
     ;;
 esac

@@ -13,7 +13,8 @@ data=$PWD/build/bin/data
 export WINEPREFIX=$PWD/build-windows/bench-wine-prefix
 trap '"$here/wine-run.sh" --stop' EXIT
 "$here/wine-run.sh" --boot
-main_median() { awk '$1 == "main" { print $3 }'; }
+wineserver -p # one server for all the runs, ended by --stop
+main_median() { awk '$1 == "main" { print $3 } END { if (NR == 0) exit 1 }'; }
 for round in $(seq "$rounds"); do
     native=$(build/bin/intro_frame_times "$data" | main_median)
     line="round $round: native $native ms"
