@@ -5,7 +5,8 @@
 # imports only Windows' own DLLs; and under wine on a virtual X display
 # ulvane.exe opens its window with the intro's title, shows the letterboxed
 # opening and ends on Escape with status 0. A bad argument gives status 2
-# and its message, a missing data folder status 1 and where it looked.
+# and its message (in a box when there are no standard streams), a missing
+# data folder status 1 and where it looked.
 #
 # usage: zip-run.sh ZIP OBJDUMP WORK_DIR DATA_DIR
 #   DATA_DIR: the data set the zip must hold
@@ -94,6 +95,19 @@ xdotool windowfocus --sync "$win" 2>/dev/null || true
 xdotool key Escape
 for i in $(seq 150); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
 if kill -0 $pid 2>/dev/null; then kill $pid; echo "exit=hung"; else wait $pid; echo "exit=$?"; fi
+# Started as from the desktop (wine's start hands it no standard streams),
+# a bad argument is shown in a box; Return closes it.
+"$WINE_RUN" start /wait /unix "$APP/ulvane.exe" --bogus & pid=$!
+for i in $(seq 100); do
+    box=$(xdotool search --name '^Ulvane Party Intro$' 2>/dev/null | head -n 1)
+    [ -n "$box" ] && break
+    kill -0 $pid 2>/dev/null || break
+    sleep 0.1
+done
+echo "box=$box"
+[ -n "$box" ] && { sleep 0.5; xdotool windowfocus --sync "$box" 2>/dev/null; xdotool key Return; }
+for i in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+if kill -0 $pid 2>/dev/null; then kill $pid; echo "box_exit=hung"; else wait $pid; echo "box_exit=$?"; fi
 EOF
 WORK=$work APP=$app WINE_RUN=$here/wine-run.sh timeout 120 \
     xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$work/window.sh" >"$work/window.out" 2>&1 || true
@@ -113,6 +127,8 @@ if [ -n "$(field window)" ]; then
     check "Escape ends the intro with status 0 (got $(field exit); stderr: $(tr -d '\r' <"$work/window-stderr"))" \
         test "$(field exit)" = 0
 fi
+check "without standard streams a bad argument is shown in a box" test -n "$(field box)"
+check "closing the box ends the program with status 2 (got $(field box_exit))" test "$(field box_exit)" = 2
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
