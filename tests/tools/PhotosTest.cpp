@@ -2,7 +2,6 @@
 
 #include "app/PartyData.h"
 #include "tests/support/ScratchFiles.h"
-#include "tests/tools/GeneratedOnce.h"
 #include "tools/assets/photos/JpegFile.h"
 #include "tools/assets/photos/PhotoShots.h"
 
@@ -55,25 +54,19 @@ Decoded decode(const fs::path& path)
     return out;
 }
 
-// The photos are generated once, through the generator registry, and decoded
-// once for all tests.
-class Photos : public GeneratedOnce<Photos> {
-public:
-    static constexpr const char* Generator = "photos";
-
+// The photos the build generated into its data set (the generator painting
+// them once more for every test would take minutes under the sanitizers),
+// decoded once for all tests.
+class Photos : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        GeneratedOnce::SetUpTestSuite();
         for (const char* name : photoFiles)
             photos.push_back(decode(folder / name));
     }
-    static void TearDownTestSuite()
-    {
-        GeneratedOnce::TearDownTestSuite();
-        photos.clear();
-    }
+    static void TearDownTestSuite() { photos.clear(); }
 
+    static inline const fs::path folder = ULVANE_DATA_DIR;
     static inline std::vector<Decoded> photos;
 };
 
