@@ -12,6 +12,7 @@ namespace Morvu::assets {
 struct Typeface::State {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
+    FT_Int32 loadFlags = 0;
 };
 
 namespace {
@@ -22,8 +23,10 @@ namespace {
 }
 } // namespace
 
-Typeface::Typeface(const char* path, int pixelSize) : state(new State)
+Typeface::Typeface(const char* path, int pixelSize, Hinting hinting) : state(new State)
 {
+    state->loadFlags = FT_LOAD_RENDER | (hinting == Hinting::Crisp ? FT_LOAD_FORCE_AUTOHINT | FT_LOAD_TARGET_NORMAL
+                                                                   : FT_LOAD_TARGET_LIGHT);
     if (FT_Init_FreeType(&state->library) != 0)
         fail("cannot start FreeType", path);
     if (FT_New_Face(state->library, path, 0, &state->face) != 0)
@@ -43,7 +46,7 @@ GlyphImage Typeface::glyph(char c) const
 {
     GlyphImage out;
     FT_Face face = state->face;
-    if (FT_Load_Char(face, FT_ULong(static_cast<unsigned char>(c)), FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0)
+    if (FT_Load_Char(face, FT_ULong(static_cast<unsigned char>(c)), state->loadFlags) != 0)
         return out;
     const FT_Bitmap& bitmap = face->glyph->bitmap;
     out.mask = Mask(int(bitmap.width), int(bitmap.rows));

@@ -23,10 +23,15 @@ struct TextLine {
     int baseline = 0;
 };
 
+// How glyph outlines are fitted to the pixel grid: `Light` only moves
+// heights onto whole rows; `Crisp` also snaps the stems to whole columns, so
+// they come out as solid columns with no grey edge.
+enum class Hinting { Light, Crisp };
+
 class Typeface {
 public:
     // Ends the generator with a message when the face cannot be opened.
-    Typeface(const char* path, int pixelSize);
+    Typeface(const char* path, int pixelSize, Hinting hinting = Hinting::Light);
     ~Typeface();
     Typeface(const Typeface&) = delete;
     Typeface& operator=(const Typeface&) = delete;
