@@ -188,10 +188,13 @@ constexpr int64_t ScrollDown = 65000; // held until 65300
 constexpr int64_t ScrollUp = 65600;   // held until 65900
 constexpr int64_t HideCaption = 66200;
 constexpr int64_t ShowCaption = 66300;
-constexpr int64_t TapDown = 66400;     // one press, no repeat: full speed, then the brake
-constexpr int64_t ToLastPhoto = 66800; // 25 Rights, 10 ms apart
-constexpr int64_t RightAtLast = 67100;
-constexpr int64_t LeaveGallery = 67200;
+// One press, no repeat: full speed, then the brake. Its frames are 25 ms
+// apart, so the whole slide fits into a caption's one hidden line.
+constexpr int64_t TapDown = 66400;
+constexpr int64_t TapFrames = 25, TapEnd = 66900;
+constexpr int64_t ToLastPhoto = 67000; // 25 Rights, 10 ms apart
+constexpr int64_t RightAtLast = 67300;
+constexpr int64_t LeaveGallery = 67400;
 
 struct GalleryState {
     int32_t index, shown;
@@ -228,7 +231,7 @@ protected:
         auto landing = landingOn(Checkpoints, 300, 100);
         options.step = [landing](const IntroFrame& frame) -> int64_t {
             if (frame.stage == IntroStage::Gallery)
-                return 10;
+                return frame.musicMs >= TapDown && frame.musicMs < TapEnd ? TapFrames : 10;
             if (frame.stage == IntroStage::Closing)
                 return 50;
             return landing(frame);
@@ -387,12 +390,12 @@ TEST_F(WholeRunTest, GalleryPagesScrollsAndHidesTheCaptionByKey)
 
     // One Down without repeats: a step of 1/240 a frame while the press is
     // at most 200 ms old, then each frame's step is 1/2400 smaller until the
-    // caption stands: 22 whole steps and 0.9 + 0.8 + ... + 0.1 of one.
+    // caption stands: 10 whole steps and 0.9 + 0.8 + ... + 0.1 of one.
     const float tapFrom = gallery_.at(TapDown - 10).scrollY;
-    EXPECT_NEAR(gallery_.at(TapDown + 50).scrollY - tapFrom, -6.0f / 240, 1e-5f) << "full speed";
-    EXPECT_NEAR(gallery_.at(TapDown + 250).scrollY - tapFrom, -25.0f / 240, 1e-5f) << "braking";
-    EXPECT_NEAR(gallery_.at(TapDown + 350).scrollY - tapFrom, -26.5f / 240, 1e-5f) << "stopped";
-    EXPECT_EQ(gallery_.at(TapDown + 350).scrollSpeed, 0.0f);
+    EXPECT_NEAR(gallery_.at(TapDown + 50).scrollY - tapFrom, -3.0f / 240, 1e-5f) << "full speed";
+    EXPECT_NEAR(gallery_.at(TapDown + 250).scrollY - tapFrom, -10.9f / 240, 1e-5f) << "braking";
+    EXPECT_NEAR(gallery_.at(TapDown + 450).scrollY - tapFrom, -14.5f / 240, 1e-5f) << "stopped";
+    EXPECT_EQ(gallery_.at(TapDown + 450).scrollSpeed, 0.0f);
 
     EXPECT_EQ(gallery_.at(ToLastPhoto + 240).index, 29);
     EXPECT_EQ(gallery_.at(RightAtLast).index, 29) << "Right at the last photo changes nothing";
