@@ -48,6 +48,8 @@ double luminance(uint16_t v)
            0.0722 * channelLight(b << 3 | b >> 2);
 }
 
+double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
 // A 640 x 480 screen of one colour.
 struct Canvas {
     explicit Canvas(uint16_t fill)
@@ -100,8 +102,9 @@ protected:
         captions_.wrap(white_, screen_);
     }
 
-    // The texts of the attendee page for every attendee, and the group line.
-    Ink attendeePageInk()
+    // The texts of the attendee page for attendee `i` (every attendee for
+    // -1), and the group line.
+    Ink attendeePageInk(int32_t only = -1)
     {
         std::array<Bitmap, AttendeeCount> portraits; // one pixel of the background: no trace
         for (Bitmap& p : portraits) {
@@ -110,6 +113,8 @@ protected:
         }
         Ink ink;
         for (int32_t i = 0; i < AttendeeCount; ++i) {
+            if (only >= 0 && i != only)
+                continue;
             Canvas canvas(Grey);
             AttendeePage page;
             page.slot = 0;
@@ -192,6 +197,71 @@ TEST_F(PageText, CaptionsShowWholeLinesWhereTheirScrollRests)
             EXPECT_FALSE(inked.back()) << "a line cut at the window's bottom";
             EXPECT_EQ(shown, std::min(captions_.lineCount[i], Gallery::VisibleLines));
         }
+}
+
+TEST_F(PageText, PlateTextsAndNamesReadOnThePlateAtFourToOne)
+{
+    Canvas page(White);
+    placeOnScreen(plateBox_, float(NamePlate.x), float(NamePlate.y), float(NamePlate.w), float(NamePlate.h));
+    plateBox_.draw(page.bitmap);
+    placeOnScreen(plateBox_, float(NameStrip.x), float(NameStrip.y), float(NameStrip.w), float(NameStrip.h));
+    plateBox_.draw(page.bitmap);
+    const Ink ink = attendeePageInk();
+    double lightest = 0.0, darkest = 1.0; // of the plate under white and under black text
+    for (size_t p = 0; p < ink.light.size(); ++p) {
+        const double l = luminance(page.at(int(p % 640), int(p / 640)));
+        if (ink.light[p])
+            lightest = std::max(lightest, l);
+        if (ink.dark[p])
+            darkest = std::min(darkest, l);
+    }
+    EXPECT_GE(contrast(1.0, lightest), 4.0) << "white text on the plate, luminance " << lightest;
+    EXPECT_GE(contrast(0.0, darkest), 4.0) << "black names on their strip, luminance " << darkest;
+}
+
+TEST_F(PageText, PanelTextReadsOnItsPanelAtFourToOne)
+{
+    // Panel 3 holds the plate alone; the pages' text is where they differ
+    // from it. Shown through the 565 screen.
+    const Bitmap& plate = panels_.panels[3];
+    auto shown = [](const uint8_t* bgra) {
+        return uint16_t((bgra[2] & 0xF8) << 8 | (bgra[1] & 0xFC) << 3 | bgra[0] >> 3);
+    };
+    for (size_t page = 0; page < 3; ++page) {
+        SCOPED_TRACE("panel " + std::to_string(page));
+        const Bitmap& text = panels_.panels[page];
+        double darkest = 1.0;
+        int inked = 0;
+        for (uint32_t p = 0; p < plate.width * plate.height; ++p)
+            if (std::memcmp(text.pixels + 4 * p, plate.pixels + 4 * p, 3) != 0) {
+                ++inked;
+                darkest = std::min(darkest, luminance(shown(plate.pixels + 4 * p)));
+            }
+        EXPECT_GT(inked, 1000);
+        EXPECT_GE(contrast(0.0, darkest), 4.0) << "luminance " << darkest;
+    }
+}
+
+TEST_F(PageText, CaptionTextReadsOnTheBoxOverEveryPhoto)
+{
+    const RectI window = Gallery::TextWindow;
+    for (size_t i = 0; i < PhotoCount; ++i) {
+        SCOPED_TRACE(photoFiles[i]);
+        Bitmap photo;
+        decodePhoto(photoFiles[i], photo);
+        photo.prepare(screen_);
+        Canvas canvas(0);
+        photo.blit(canvas.bitmap);
+        setViewport(canvas.bitmap, Gallery::CaptionBox);
+        captionBox_.draw(canvas.bitmap);
+        canvas.bitmap.setViewport(0, 0, 640, 480);
+        // Any caption may stand anywhere in the window.
+        double lightest = 0.0;
+        for (int y = window.y; y < window.y + window.h; ++y)
+            for (int x = window.x; x < window.x + window.w; ++x)
+                lightest = std::max(lightest, luminance(canvas.at(x, y)));
+        EXPECT_GE(contrast(1.0, lightest), 4.0) << "luminance " << lightest;
+    }
 }
 
 } // namespace
