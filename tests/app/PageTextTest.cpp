@@ -177,6 +177,21 @@ TEST_F(PageText, NamesStayInTheirStripAndThePlateTextsInsideThePlate)
     EXPECT_EQ(darkOut, 0) << "a name outside its strip";
 }
 
+TEST_F(PageText, NamesAreCentredInTheirStrip)
+{
+    for (int32_t i = 0; i < AttendeeCount; ++i) {
+        const Ink ink = attendeePageInk(i);
+        int left = 640, right = -1;
+        for (size_t p = 0; p < ink.dark.size(); ++p)
+            if (ink.dark[p]) {
+                left = std::min(left, int(p % 640));
+                right = std::max(right, int(p % 640));
+            }
+        const double middle = (left + right + 1) / 2.0;
+        EXPECT_NEAR(middle, NameStrip.x + NameStrip.w / 2.0, 1.0) << attendees[size_t(i)].name << " from " << left;
+    }
+}
+
 TEST_F(PageText, CaptionsShowWholeLinesWhereTheirScrollRests)
 {
     const RectI window = Gallery::TextWindow;

@@ -34,21 +34,14 @@ std::vector<std::string> fileNameWords(const std::string& file)
 
 } // namespace
 
-TEST(PartyData, AttendeeNamesFitTheirPlacesOnThePage)
+TEST(PartyData, AttendeeNamesAreDistinctCapitalisedWords)
 {
-    // The name x positions were laid out for names of exactly these lengths.
-    const struct {
-        size_t letters;
-        int32_t x;
-    } layout[AttendeeCount] = {{6, 335}, {7, 324}, {6, 336}, {7, 329}, {6, 327}, {3, 360}, {6, 328},
-                               {5, 347}, {5, 340}, {3, 353}, {5, 340}, {6, 331}, {4, 350}, {3, 364},
-                               {5, 340}, {8, 322}, {3, 353}, {4, 349}, {6, 339}};
+    // Where each name stands follows its width in the font (the page's tests
+    // check it is centred in its strip).
     std::set<std::string> seen;
-    for (int i = 0; i < AttendeeCount; ++i) {
-        const std::string name = attendees[i].name;
+    for (const Attendee& attendee : attendees) {
+        const std::string name = attendee.name;
         SCOPED_TRACE(name);
-        EXPECT_EQ(name.size(), layout[i].letters);
-        EXPECT_EQ(attendees[i].nameX, layout[i].x);
         EXPECT_TRUE(std::all_of(name.begin(), name.end(), [](char c) { return std::isalpha(c); }));
         EXPECT_TRUE(std::isupper(static_cast<unsigned char>(name[0])));
         EXPECT_TRUE(seen.insert(lowerCase(name)).second) << "duplicate name";
