@@ -11,7 +11,7 @@ cd "$(dirname "$0")"
 PACKAGES=(build-essential cmake pkg-config clang googletest libgtest-dev libgmock-dev libbenchmark-dev
           libsdl2-dev libopenmpt-dev libjpeg62-turbo-dev libpng-dev libfreetype-dev fonts-dejavu-core
           libavformat-dev libavcodec-dev libavutil-dev libswscale-dev xvfb xauth xdotool imagemagick ccache
-          openbox librsvg2-bin desktop-file-utils groff-base man-db dpkg-dev file)
+          openbox librsvg2-bin desktop-file-utils groff-base man-db dpkg-dev file hunspell hunspell-es)
 
 install_missing() { # install_missing [package...]: the native build's packages and these
     local missing=()

@@ -82,12 +82,12 @@ const std::array<const char*, PhotoCount> photoCaptions{
     // 4
     "Compo de graficos: el dibujo de Zaskia en pantalla grande y toda la "
     "sala en silencio. Cuando por fin salio el ultimo pixel se oyeron los "
-    "aplausos desde la calle. Zaskia dice que no estaba nerviosa, pero se "
-    "comio las unas de las dos manos.",
+    "aplausos desde la calle. Zaskia dice que no estaba nerviosa, pero le "
+    "temblaban un poco las dos manos.",
     // 5
     "Zzzzz",
     // 6
-    "Lurco e Ifara a las tres de la manana, convencidos de que su intro "
+    "Lurco e Ifara a las tres de la madrugada, convencidos de que su intro "
     "estara lista para la compo. Spoiler: no lo estuvo.",
     // 7
     "Merva codeando a toda maquina. Dice que el efecto ya casi esta y que "
@@ -106,15 +106,15 @@ const std::array<const char*, PhotoCount> photoCaptions{
     "alguien les explique lo que es la red, porfa.",
     // 12
     "Farvon en el escenario entregando los premios. El microfono no "
-    "funcionaba, asi que lo grito todo. Se le oyo perfectamente.",
+    "funcionaba, asi que tuvo que gritarlo todo. Se le oyo perfectamente.",
     // 13
-    "Llego la pizza! Quiona organizo el pedido: veinte familiares, una con "
-    "pina para Tox y ni una sola servilleta.",
+    "Llego la pizza! Quiona organizo el pedido: veinte familiares, una "
+    "hawaiana para Tox y ni una sola servilleta.",
     // 14
-    "La sala a las cuatro de la manana. Solo se oye el zumbido de los "
+    "La sala a las cuatro de la madrugada. Solo se oye el zumbido de los "
     "ventiladores y a Tesmira tecleando al fondo.",
     // 15
-    "Nerisa y Zaskia ensenando su demo a todo el que pasa por delante. Ha "
+    "Nerisa y Zaskia mostrando su demo a todo el que pasa por delante. Ha "
     "pasado mucha gente. Algunos, dos veces.",
     // 16
     "Balduro probando el teclado como almohada. Funciona.",
@@ -143,8 +143,8 @@ const std::array<const char*, PhotoCount> photoCaptions{
     "Rodalvio se subio a la escalera para sacar la foto de la sala entera. "
     "Si buscais bien, salimos todos.",
     // 25
-    "Farvon y Quiona jurando que el ano que viene traen una demo terminada "
-    "de casa.",
+    "Farvon y Quiona jurando que para la proxima edicion traen una demo "
+    "terminada de casa.",
     // 26
     "Los cables de Merva despues de la tercera mudanza de mesa. Esto ya es "
     "arte moderno.",

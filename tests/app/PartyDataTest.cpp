@@ -1,10 +1,15 @@
 #include "app/PartyData.h"
+#include "tests/support/ScratchFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -125,3 +130,107 @@ TEST(PartyData, CaptionsNameThePeopleInTheFileName)
         }
     }
 }
+
+#ifndef ULVANE_TESTS_UNDER_NODE
+// Captions are written without accents, so a word that needs an enye loses
+// it, and a Spanish reader may take it for another word ("ano" for "ano"
+// with an enye: a year becomes something else). The dictionary names the
+// words that an enye in place of an n makes; only a few everyday words may
+// be read that way, because their own reading always wins.
+namespace {
+
+const std::string SpanishDictionary = "/usr/share/hunspell/es_ES";
+const std::string Enye = "\xC3\xB1"; // UTF-8, as the dictionary is written
+
+std::vector<std::string> captionWords()
+{
+    std::set<std::string> words;
+    for (const char* caption : photoCaptions) {
+        std::string word;
+        for (const char* p = caption;; ++p) {
+            if (std::isalpha(static_cast<unsigned char>(*p))) {
+                word += char(std::tolower(static_cast<unsigned char>(*p)));
+                continue;
+            }
+            if (!word.empty())
+                words.insert(word);
+            word.clear();
+            if (!*p)
+                break;
+        }
+    }
+    return {words.begin(), words.end()};
+}
+
+// Every spelling of `word` with one or more of its n written as an enye.
+std::vector<std::string> withEnyes(const std::string& word)
+{
+    std::vector<size_t> ns;
+    for (size_t i = 0; i < word.size(); ++i)
+        if (word[i] == 'n')
+            ns.push_back(i);
+    std::vector<std::string> out;
+    for (uint32_t pick = 1; pick < (1u << ns.size()); ++pick) {
+        std::string variant;
+        for (size_t i = 0, k = 0; i < word.size(); ++i) {
+            const bool swap = k < ns.size() && ns[k] == i && ((pick >> k) & 1);
+            if (k < ns.size() && ns[k] == i)
+                ++k;
+            variant += swap ? Enye : std::string(1, word[i]);
+        }
+        out.push_back(variant);
+    }
+    return out;
+}
+
+// The words of `words` that the Spanish dictionary does not know.
+std::set<std::string> unknownWords(const std::vector<std::string>& words, const std::filesystem::path& scratch)
+{
+    const std::filesystem::path list = scratch / "words.txt";
+    {
+        std::ofstream out(list);
+        for (const std::string& w : words)
+            out << w << "\n";
+    }
+    const std::string command = "hunspell -d " + SpanishDictionary + " -i utf-8 -l < " + list.string();
+    std::set<std::string> unknown;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return unknown;
+    char line[256];
+    while (std::fgets(line, sizeof line, pipe)) {
+        std::string w = line;
+        while (!w.empty() && (w.back() == '\n' || w.back() == '\r'))
+            w.pop_back();
+        unknown.insert(w);
+    }
+    EXPECT_EQ(pclose(pipe), 0) << command;
+    return unknown;
+}
+
+} // namespace
+
+TEST(PartyData, NoCaptionWordReadsAsAnotherWordWithAnEnye)
+{
+    ASSERT_TRUE(std::filesystem::exists(SpanishDictionary + ".dic")) << "install hunspell-es";
+    const test::TempDir scratch;
+    // The dictionary itself must answer: a word with an enye it knows, and
+    // one it does not.
+    const std::set<std::string> probe = unknownWords({"ma" + Enye + "ana", "manana"}, scratch.dir);
+    ASSERT_EQ(probe, std::set<std::string>{"manana"}) << "hunspell with the Spanish dictionary is needed";
+
+    // Everyday words whose plain reading wins over the one with an enye.
+    const std::set<std::string> everyday = {"una", "uno", "no", "mano", "manos", "pena", "gana", "ordenador"};
+    std::map<std::string, std::string> readAs; // spelling with an enye -> caption word
+    for (const std::string& word : captionWords())
+        if (!everyday.count(word))
+            for (const std::string& variant : withEnyes(word))
+                readAs[variant] = word;
+    std::vector<std::string> variants;
+    for (const auto& entry : readAs)
+        variants.push_back(entry.first);
+    const std::set<std::string> unknown = unknownWords(variants, scratch.dir);
+    for (const auto& [variant, word] : readAs)
+        EXPECT_TRUE(unknown.count(variant)) << "\"" << word << "\" reads as \"" << variant << "\"";
+}
+#endif
