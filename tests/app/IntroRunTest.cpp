@@ -91,6 +91,18 @@ int red(uint16_t v) { return v >> 11; }
 int green(uint16_t v) { return (v >> 5) & 0x3F; }
 int blue(uint16_t v) { return v & 0x1F; }
 
+// The mean of (r + g + b) / 3 over whole rows, each channel 0..1.
+double meanBrightness(const Frame& f, int y0, int rows)
+{
+    double sum = 0.0;
+    for (int y = y0; y < y0 + rows; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const uint16_t v = f.at(x, y);
+            sum += (red(v) / 31.0 + green(v) / 63.0 + blue(v) / 31.0) / 3.0;
+        }
+    return sum / (640.0 * rows);
+}
+
 // A picture of the data set as the intro shows it over the whole screen.
 Frame pictureOnScreen(const char* name)
 {
@@ -301,6 +313,12 @@ TEST_F(WholeRunTest, TheCoverStaysUpWhileLoadingAndItsStripsComeAt16500)
         EXPECT_EQ(changed, ms >= 16500) << "frame at " << ms << " of the music";
     EXPECT_EQ(at(16500).differences(at(21618), 0, 0, 640, 480), 0);
     EXPECT_EQ(at(16500).differences(pictureOnScreen("portada"), 0, 120, 640, 240), 0) << "only the strips change";
+    // The strips are an event: bands that change the brightness of their rows.
+    const Frame cover = pictureOnScreen("portada");
+    for (int y0 : {0, 440}) {
+        SCOPED_TRACE(y0);
+        EXPECT_GT(std::fabs(meanBrightness(at(16500), y0, 40) - meanBrightness(cover, y0, 40)), 0.25);
+    }
     EXPECT_EQ(run_->stageMusicMs.at(IntroStage::Main), 21619) << "the main section starts on time";
 }
 

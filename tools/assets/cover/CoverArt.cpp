@@ -63,42 +63,59 @@ void paintTitle(Image& img)
     img.paint(sub.mask, 320 - sub.mask.width / 2, 404 - sub.baseline, theme::Amber);
 }
 
-// A thin amber rule that fades out towards both ends.
-void paintRule(Image& img, int y)
+// The strips arrive over the finished loading as one bold event: solid bands
+// of the identity's amber (top) and teal (bottom) over the dark cover, with
+// halftone dots, the emblem and the group's lines in strong type.
+// A band of `base` over the whole width, with halftone dots of `dot` whose
+// level (0..1) follows `level` of the fraction of the width.
+template <class Level>
+void fillBand(Image& img, int y0, Rgb base, Rgb dot, Level level)
 {
-    for (int x = 24; x < W - 24; ++x) {
-        const float fade = smoothstep(24.0f, 140.0f, float(x)) * smoothstep(24.0f, 140.0f, float(W - x));
-        img.blend(x, y, theme::Amber, 0.95f * fade);
-        img.blend(x, y + 1, theme::Amber, 0.35f * fade);
-    }
+    const Mask dots = theme::halftone(W, CoverStrip, 6.0f, [&](int x, int) { return level(float(x) / float(W - 1)); });
+    for (int y = 0; y < CoverStrip; ++y)
+        for (int x = 0; x < W; ++x)
+            img.at(x, y0 + y) = mix(base, dot, dots.at(x, y));
 }
 
-// The finished bands: darker towards the picture's edge, a rule, and a line
-// of small type.
-void finishBands(Image& img)
+// A rule of `rows` rows across the picture.
+void paintRule(Image& img, int y, int rows, Rgb colour)
 {
-    for (int y = 0; y < CoverStrip; ++y) {
-        const float k = mix(0.55f, 0.92f, float(y) / float(CoverStrip - 1));
-        for (int x = 0; x < W; ++x) {
-            img.at(x, y) = img.at(x, y) * k;
-            img.at(x, H - 1 - y) = img.at(x, H - 1 - y) * k;
-        }
-    }
-    paintRule(img, CoverStrip - 3);
-    paintRule(img, H - CoverStrip + 1);
+    for (int r = 0; r < rows; ++r)
+        for (int x = 0; x < W; ++x)
+            img.at(x, y + r) = colour;
+}
 
-    const Typeface small(SansBold, 12);
-    const TextLine group = small.line("K O R V A L D", 3);
-    img.paint(group.mask, 28, 24 - group.baseline, theme::Mist);
-    const TextLine presents = small.line("P R E S E N T A", 3);
-    img.paint(presents.mask, W - 28 - presents.mask.width, 24 - presents.baseline, theme::Mist);
+void paintTopBand(Image& img)
+{
+    // Dots between the two lines of type, clear of both.
+    fillBand(img, 0, theme::Amber, theme::Ember,
+             [](float fx) { return 0.55f * smoothstep(0.36f, 0.5f, fx) * (1.0f - smoothstep(0.5f, 0.64f, fx)); });
+    paintRule(img, CoverStrip - 2, 2, theme::Night);
+    const int mark = 26, middle = (CoverStrip - 2) / 2;
+    img.paint(theme::emblem(mark, theme::EmblemTurn), 24, middle - mark / 2, theme::Night);
+    const Typeface bold(SansBold, 18);
+    const TextLine group = bold.line("K O R V A L D", 2);
+    const int baseline = middle + 7;
+    img.paint(group.mask, 24 + mark + 12, baseline - group.baseline, theme::Night);
+    const TextLine presents = bold.line("P R E S E N T A", 2);
+    img.paint(presents.mask, W - 24 - presents.mask.width, baseline - presents.baseline, theme::Night);
+}
 
-    const Typeface caption(Sans, 13);
-    const TextLine motto = caption.line("garaje   /   sceners   /   ordenatas", 1);
-    img.paint(motto.mask, 320 - motto.mask.width / 2, H - 15 - motto.baseline, theme::Mist);
-    const Mask mark = theme::emblem(16, theme::EmblemTurn);
-    img.paint(mark, 28, H - 28, theme::Amber);
-    img.paint(mark, W - 28 - 16, H - 28, theme::Amber);
+void paintBottomBand(Image& img)
+{
+    const int y0 = H - CoverStrip;
+    // Dots towards both ends, under the emblems.
+    fillBand(img, y0, theme::Teal, theme::Night,
+             [](float fx) { return 0.45f * (1.0f - smoothstep(0.0f, 0.22f, std::min(fx, 1.0f - fx))); });
+    paintRule(img, y0, 2, theme::Amber);
+    const int middle = y0 + 2 + (CoverStrip - 2) / 2;
+    const Typeface bold(SansBold, 17);
+    const TextLine motto = bold.line("garaje   /   sceners   /   ordenatas", 1);
+    img.paint(motto.mask, 320 - motto.mask.width / 2, middle + 6 - motto.baseline, theme::Ice);
+    const int mark = 24;
+    const Mask emblem = theme::emblem(mark, theme::EmblemTurn);
+    img.paint(emblem, 24, middle - mark / 2, theme::Ice);
+    img.paint(emblem, W - 24 - mark, middle - mark / 2, theme::Ice);
 }
 
 } // namespace
@@ -112,7 +129,8 @@ CoverArt paintCover()
     paintEmblem(art.plain);
     paintTitle(art.plain);
     art.finished = art.plain;
-    finishBands(art.finished);
+    paintTopBand(art.finished);
+    paintBottomBand(art.finished);
     return art;
 }
 

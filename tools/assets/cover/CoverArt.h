@@ -1,6 +1,7 @@
 #pragma once
 // The cover shown while the intro loads, and the same cover with its top and
-// bottom bands finished (the strips drawn over it once loading is done).
+// bottom bands (the strips drawn over it once at 16.5 s, when loading is
+// done): solid amber and teal, so that their arrival is seen.
 #include "tools/assets/common/Image.h"
 
 namespace Morvu::assets {
