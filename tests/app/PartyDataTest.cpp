@@ -131,7 +131,9 @@ TEST(PartyData, CaptionsNameThePeopleInTheFileName)
     }
 }
 
-#ifndef ULVANE_TESTS_UNDER_NODE
+// The dictionary is Debian's and is asked through its command, so this runs
+// in the Linux build only (the captions are the same text in every build).
+#if !defined(ULVANE_TESTS_UNDER_NODE) && !defined(_WIN32)
 // Captions are written without accents, so a word that needs an enye loses
 // it, and a Spanish reader may take it for another word ("ano" for "ano"
 // with an enye: a year becomes something else). The dictionary names the
