@@ -41,9 +41,16 @@
 
   const $ = (id) => document.getElementById(id);
   const stage = $('stage'), canvas = $('screen'), overlay = $('overlay'), message = $('message');
-  const againButton = $('again'), escapeButton = $('escape'), fullScreenButton = $('fullscreen');
-  const help = $('help');
+  const againButton = $('again'), retryButton = $('retry'), escapeButton = $('escape');
+  const fullScreenButton = $('fullscreen'), help = $('help'), note = $('note');
+  const progress = $('progress'), progressBar = $('progress-bar'), progressText = $('progress-text');
   const context = canvas.getContext('2d', { alpha: false });
+  if (!window.ulvaneDownload) {
+    message.textContent = 'ulvane-download.js could not be loaded. Reload the page.';
+    overlay.classList.add('error');
+    return;
+  }
+  const { LoadError, fetchAll, anotherVersion, megabytes } = window.ulvaneDownload;
 
   // What tests and the benchmark read: the page's state, frames shown and
   // how long the program took to draw each one.
@@ -57,6 +64,8 @@
     frameLog: [], // {at, drawMs, showMs}
     startedAt: 0,
     loadedAt: 0,
+    download: { received: 0, total: 0, known: false },
+    note: '',
   };
   window.ulvane = status;
 
@@ -66,21 +75,41 @@
   let instance = null; // the program's module, ready to run
   let startWhenReady = false; // "Play again" was pressed before it was ready
 
-  function say(text, { error = false, ready = false, showHelp = false, again = false } = {}) {
+  // A phone or tablet: taps and swipes rather than keys and a mouse.
+  const touchScreen = () => window.matchMedia('(hover: none) and (pointer: coarse)').matches;
+
+  function say(text, { error = false, ready = false, showHelp = false, again = false, retry = false,
+                       showProgress = false } = {}) {
     overlay.hidden = false;
     overlay.classList.toggle('error', error);
     overlay.classList.toggle('ready', ready);
     message.textContent = text;
     help.hidden = !showHelp;
     againButton.hidden = !again;
+    retryButton.hidden = !retry;
+    progress.hidden = !showProgress;
   }
 
-  function fail(text) {
+  // An error stays on the page until the viewer acts: nothing that arrives
+  // later (progress, the end of the program) replaces it.
+  function fail(text, { retry = false } = {}) {
     if (status.state === 'error') return;
     status.state = 'error';
     status.error = text;
     escapeButton.hidden = true;
-    say(text, { error: true });
+    say(text, { error: true, retry });
+    if (retry) retryButton.focus({ preventScroll: true });
+  }
+
+  // A quiet line beside the picture for a few seconds, once.
+  const notesShown = new Set();
+  function quietNote(text) {
+    if (notesShown.has(text)) return;
+    notesShown.add(text);
+    status.note = text;
+    note.textContent = text;
+    note.hidden = false;
+    setTimeout(() => { note.hidden = true; }, 10000);
   }
 
   // --- the program's side: what the console backend calls -------------------------
@@ -130,45 +159,66 @@
     instance = null;
     createInstance().then(() => {
       if (startWhenReady) start();
-    }, (error) => fail(describeLoadError(error)));
+    }, (error) => fail(describeLoadError(error), { retry: true }));
   }
 
   // --- loading ---------------------------------------------------------------------
 
-  class LoadError extends Error {}
+  const SCRIPT = 'ulvane.js', PROGRAM = 'ulvane.wasm', DATA = 'ulvane.data';
+  const downloaded = new Map(); // name -> ArrayBuffer, kept across tries
+  let scriptStarted = false;
+  let loadStartedAt = 0;
 
-  async function download(name, onProgress) {
-    let response;
-    try {
-      response = await fetch(name);
-    } catch (error) {
-      throw new LoadError(`${name} could not be downloaded (${error.message}). Check the connection and reload the page.`);
+  function showProgress({ received, total, known }) {
+    status.download = { received, total, known };
+    if (status.state !== 'loading') return;
+    const share = total ? Math.min(1, received / total) : 0;
+    progressBar.style.width = `${(100 * share).toFixed(1)}%`;
+    progress.setAttribute('aria-valuenow', String(Math.floor(100 * share)));
+    let text = known && total ? `${megabytes(received)} of ${megabytes(total)} MB` : `${megabytes(received)} MB`;
+    // The time left, from the pace so far, once that pace means something.
+    const seconds = (performance.now() - loadStartedAt) / 1000;
+    if (known && received > 0 && seconds > 2 && received < total) {
+      const left = Math.ceil((total - received) / (received / seconds));
+      if (left >= 2) text += `, about ${left} s left`;
     }
-    if (!response.ok)
-      throw new LoadError(`${name} could not be downloaded (HTTP ${response.status} ${response.statusText}).`);
-    const total = Number(response.headers.get('Content-Length')) || 0;
-    if (!response.body || !total) return response.arrayBuffer();
-    const reader = response.body.getReader();
-    const bytes = new Uint8Array(total);
-    let received = 0;
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) break;
-      if (received + value.length > total) throw new LoadError(`${name} is longer than the server said.`);
-      bytes.set(value, received);
-      received += value.length;
-      onProgress(received, total);
-    }
-    if (received !== total) throw new LoadError(`${name} arrived incomplete (${received} of ${total} bytes).`);
-    return bytes.buffer;
+    progressText.textContent = text;
+    message.textContent = total ? `Loading… ${Math.floor(100 * share)} %` : 'Loading…';
   }
 
-  async function compileProgram() {
-    const bytes = await download('ulvane.wasm', () => {});
+  // The page's script runs from the downloaded bytes, so that its download
+  // counts in the progress and fails like the others.
+  function runScript(bytes) {
+    return new Promise((resolve, reject) => {
+      const url = URL.createObjectURL(new Blob([bytes], { type: 'text/javascript' }));
+      const script = document.createElement('script');
+      let thrown = null;
+      const noteError = (event) => { if (event.filename === url) thrown = event.error || event.message; };
+      window.addEventListener('error', noteError);
+      const finish = (outcome) => {
+        window.removeEventListener('error', noteError);
+        URL.revokeObjectURL(url);
+        script.remove();
+        outcome();
+      };
+      script.onload = () => finish(() => {
+        if (thrown || typeof createUlvane !== 'function') {
+          reject(new LoadError(`${SCRIPT} did not load: ${thrown ? (thrown.message || thrown) : 'it holds no program'}.`, 'load'));
+        } else {
+          resolve();
+        }
+      });
+      script.onerror = () => finish(() => reject(new LoadError(`${SCRIPT} did not load.`, 'load')));
+      script.src = url;
+      document.head.appendChild(script);
+    });
+  }
+
+  async function compileProgram(bytes) {
     try {
       return await WebAssembly.compile(bytes);
     } catch (error) {
-      throw new LoadError(`ulvane.wasm is not a program this browser can run (${error.message}).`);
+      throw new LoadError(`${PROGRAM} did not load: it is not a program this browser can run (${error.message}).`, 'load');
     }
   }
 
@@ -185,15 +235,17 @@
         printErr: (text) => console.error(text),
         onAbort: (what) => fail(`The intro stopped unexpectedly: ${what}`),
         instantiateWasm(imports, receive) {
-          WebAssembly.instantiate(prepared.wasm, imports).then((made) => receive(made, prepared.wasm), reject);
+          WebAssembly.instantiate(prepared.wasm, imports).then((made) => receive(made, prepared.wasm), (error) => {
+            reject(error instanceof WebAssembly.LinkError
+              ? new LoadError(`${PROGRAM} does not belong to this version of the intro (${error.message}).`, 'version')
+              : new LoadError(`${PROGRAM} did not load (${error.message}).`, 'load'));
+          });
           return {};
         },
         // The data was downloaded by the page, with progress and its own
         // errors; the program's loader takes it from here.
         getPreloadedPackage(name, size) {
-          if (prepared.data.byteLength !== size)
-            throw new LoadError(`${name} does not belong to this version of the intro ` +
-                                `(${prepared.data.byteLength} bytes, expected ${size}). Reload the page.`);
+          if (prepared.data.byteLength !== size) throw anotherVersion(name, prepared.data.byteLength, size);
           return prepared.data;
         },
       };
@@ -205,30 +257,47 @@
     });
   }
 
-  async function load() {
-    if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
-      fail('This browser cannot run WebAssembly, which the intro needs. A current Firefox, Chrome, Edge or Safari can.');
+  async function load({ reload = false } = {}) {
+    status.state = 'loading';
+    status.error = '';
+    if (typeof WebAssembly !== 'object' || typeof WebAssembly.compile !== 'function') {
+      fail('This browser cannot run WebAssembly, which the intro needs. A current Firefox, Chrome, Edge or Safari can.',
+           { retry: true });
       return;
     }
-    if (typeof createUlvane !== 'function') {
-      fail('ulvane.js could not be loaded. Reload the page.');
-      return;
-    }
-    say('Loading…');
+    say('Loading…', { showProgress: true });
+    loadStartedAt = performance.now();
     try {
-      const [wasm, data] = await Promise.all([
-        compileProgram(),
-        download('ulvane.data', (received, total) => say(`Loading… ${Math.floor(100 * received / total)} %`)),
-      ]);
-      prepared = { wasm, data };
+      const listing = window.ulvaneFiles || {};
+      const [script, wasmBytes, data] = await fetchAll([SCRIPT, PROGRAM, DATA],
+                                                       { listing, have: downloaded, reload, onProgress: showProgress });
+      if (!scriptStarted) {
+        await runScript(script);
+        scriptStarted = true;
+      }
+      prepared = { wasm: await compileProgram(wasmBytes), data };
       await createInstance();
     } catch (error) {
-      fail(describeLoadError(error));
+      // A file of another build may have come from a cache: the next try
+      // fetches everything again. A file that does not run is dropped too.
+      if (error instanceof LoadError && (error.kind === 'version' || error.kind === 'load')) {
+        downloaded.clear();
+        scriptStarted = false;
+      }
+      fail(describeLoadError(error), { retry: true });
       return;
     }
     status.state = 'ready';
     status.loadedAt = performance.now();
-    say('Click or press a key to start', { ready: true, showHelp: true });
+    showHelpFirst();
+    say(touchScreen() ? 'Tap to start' : 'Click or press a key to start', { ready: true, showHelp: true });
+  }
+
+  // The help leads with what the viewer's device has: gestures on a touch
+  // screen, keys elsewhere.
+  function showHelpFirst() {
+    const first = touchScreen() ? $('help-touch') : $('help-keys');
+    if (help.firstElementChild !== first) help.insertBefore(first, help.firstElementChild);
   }
 
   // --- running -------------------------------------------------------------------
@@ -239,11 +308,14 @@
     instance = null;
     startWhenReady = false;
     // An audio context made inside the viewer's gesture may play at once;
-    // the program's sound device takes it instead of making its own.
+    // the program's sound device takes it instead of making its own. Where
+    // it cannot play (no sound device, a browser's policy) the intro goes on
+    // silently, and the page says so once.
     const AudioContextClass = window.AudioContext || window.webkitAudioContext;
+    let audio = null;
     if (AudioContextClass) {
       try {
-        const audio = new AudioContextClass();
+        audio = new AudioContextClass();
         audio.resume().catch(() => {});
         module.SDL2 = { audioContext: audio };
         status.audioContext = audio;
@@ -251,6 +323,10 @@
         console.warn(`No audio: ${error.message}`);
       }
     }
+    setTimeout(() => {
+      if (status.state === 'running' && (!audio || audio.state !== 'running'))
+        quietNote('No sound: this browser did not start its audio. The intro plays on without it.');
+    }, 2000);
     status.module = module;
     status.state = 'running';
     status.runs += 1;
@@ -292,7 +368,8 @@
 
   document.addEventListener('fullscreenchange', () => {
     const on = Boolean(fullScreenElement());
-    fullScreenButton.textContent = on ? 'Window' : 'Full screen';
+    fullScreenButton.setAttribute('aria-pressed', String(on));
+    fullScreenButton.title = on ? 'Leave full screen (F11)' : 'Full screen (F11)';
     if (!on && navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
   });
   if (!(document.fullscreenEnabled || document.webkitFullscreenEnabled)) fullScreenButton.hidden = true;
@@ -364,8 +441,12 @@
       say('Loading…');
     }
   });
+  retryButton.addEventListener('click', () => load({ reload: true }));
 
+  // The script that runs from downloaded bytes (a blob: address) reports
+  // its own failure to load.
   window.addEventListener('error', (event) => {
+    if (status.state === 'loading' && String(event.filename).startsWith('blob:')) return;
     if (status.state === 'loading' || status.state === 'running')
       fail(`The intro stopped unexpectedly: ${event.message}`);
   });
