@@ -2,9 +2,10 @@
 # Installs what is missing, builds everything and then either runs the intro
 # (./build.sh run) or runs the whole test suite: plain, under the address and
 # undefined-behaviour sanitizers, and the browser build's (./build.sh test).
-# ./build.sh web builds the intro as a web page in build-web/; ./build.sh
-# package builds the Debian package in build/; ./build.sh windows builds the
-# Windows release zips in build-windows/.
+# ./build.sh web builds the intro as a web page in build-web/ (with gzip and
+# brotli copies of its files); ./build.sh package builds the Debian package
+# in build/; ./build.sh windows builds the Windows release zips in
+# build-windows/.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -25,9 +26,10 @@ install_missing() { # install_missing [package...]: the native build's packages 
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y "${missing[@]}"
 }
 
-# The browser build: emscripten for the program, Chromium for its tests, and
-# Debian's node and npm where the machine has none of its own.
-WEB_PACKAGES=(emscripten binaryen node-acorn chromium)
+# The browser build: emscripten for the program, the three browser engines
+# for its tests (Chromium, Firefox, WebKit's MiniBrowser and its WebDriver),
+# and Debian's node and npm where the machine has none of its own.
+WEB_PACKAGES=(emscripten binaryen node-acorn chromium firefox-esr webkit2gtk-driver)
 command -v npm >/dev/null || WEB_PACKAGES+=(nodejs npm)
 
 # ULVANE_JOBS caps the parallel compiles on a machine shared with other work.
@@ -127,7 +129,8 @@ test_windows() {
     done
 }
 
-# The page in headless Chromium, driven by puppeteer-core from npm.
+# The page in Chromium, Firefox (both driven by puppeteer-core from npm) and
+# WebKit (through its WebDriver, on Xvfb), one engine after another.
 test_page() {
     (cd tests/web/browser && npm install --no-audit --no-fund --loglevel=error >/dev/null)
     node --test --test-concurrency=1 tests/web/browser/
@@ -151,7 +154,7 @@ test)
     (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --output-on-failure -j "$jobs")
     # The browser build: the same tests under node give the native results,
-    # then the page itself in headless Chromium.
+    # then the page itself in three browser engines.
     install_missing "${WEB_PACKAGES[@]}"
     timed "the browser build" build_web
     (cd build-emscripten && ctest --output-on-failure -j "$jobs")
