@@ -58,8 +58,12 @@ const MAIN_FROM_MS = 21600, GALLERY_FROM_MS = 64600, OPENING_MS = 7000;
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// The page's own files, without the build's gzip and brotli copies of them
+// (bench/web/load-bench.js weighs those).
+const pageFiles = (folder) => fs.readdirSync(folder).filter((name) => !/\.(gz|br)$/.test(name));
+
 function folderBytes(folder) {
-  return fs.readdirSync(folder).reduce((sum, name) => sum + fs.statSync(path.join(folder, name)).size, 0);
+  return pageFiles(folder).reduce((sum, name) => sum + fs.statSync(path.join(folder, name)).size, 0);
 }
 
 // The page's renderer: the busiest process below the browser's that runs
@@ -330,7 +334,7 @@ function printRound(index, round) {
 }
 
 (async () => {
-  const sizes = Object.fromEntries(fs.readdirSync(pageDir).map((n) => [n, fs.statSync(path.join(pageDir, n)).size]));
+  const sizes = Object.fromEntries(pageFiles(pageDir).map((n) => [n, fs.statSync(path.join(pageDir, n)).size]));
   const natives = [nativeRun()];
   const results = [];
   for (let i = 0; i < rounds; ++i) {
