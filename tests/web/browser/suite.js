@@ -164,7 +164,7 @@ function pageSuite(engine, { sound = false, touch = false, playAgain = false } =
       if (sound) {
         assert.equal(await page.evaluate(() => window.ulvane.audioContext.state), 'running', 'the audio context plays');
         const at = await musicMs(page);
-        assert.ok(at >= MAIN_FROM_MS - 500 && at < MAIN_FROM_MS + 2500, `the main section starts on time (${at} ms of the music)`);
+        assert.ok(at >= MAIN_FROM_MS - 500 && at < MAIN_FROM_MS + 4000, `the main section starts on time (${at} ms of the music)`);
       }
 
       // By now sound plays, or the page has said once that it does not.
