@@ -51,8 +51,9 @@ window.ulvaneDownload = (() => {
                          'Check the connection and try again.', 'incomplete');
   }
 
-  function anotherVersion(name, size, expected) {
-    return new LoadError(`${name} does not belong to this version of the intro (${size} bytes, expected ${expected}): ` +
+  // `detail` says how the file differs ("7111900 bytes, where ...").
+  function anotherVersion(name, detail) {
+    return new LoadError(`${name} does not belong to this version of the intro (${detail}): ` +
                          'the server holds files of two versions, or the browser kept an old one.', 'version');
   }
 
@@ -90,7 +91,7 @@ window.ulvaneDownload = (() => {
         received += value.length;
         if (expected && received > expected) {
           reader.cancel().catch(() => {});
-          throw anotherVersion(name, `over ${received}`, expected);
+          throw anotherVersion(name, `longer than the ${expected} bytes of this version`);
         }
         progress(expected ? Math.round(wire * received / expected) : 0, wire);
       }

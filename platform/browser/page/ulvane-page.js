@@ -245,7 +245,9 @@
         // The data was downloaded by the page, with progress and its own
         // errors; the program's loader takes it from here.
         getPreloadedPackage(name, size) {
-          if (prepared.data.byteLength !== size) throw anotherVersion(name, prepared.data.byteLength, size);
+          if (prepared.data.byteLength !== size) {
+            throw anotherVersion(name, `${prepared.data.byteLength} bytes, where this version's program expects ${size}`);
+          }
           return prepared.data;
         },
       };

@@ -21,6 +21,39 @@ function layout(page) {
   });
 }
 
+// The failures the shared test cannot make in every engine: a browser
+// without WebAssembly, a file of another version, a program that is not one.
+test('chromium: a browser or a file the intro cannot use says so and offers a retry', { timeout: 60000 }, async () => {
+  const browser = await launchEngine('chromium');
+  const cases = [
+    ['no-webassembly', {}, /^This browser cannot run WebAssembly/],
+    ['data-longer', { altered: { 'ulvane.data': (bytes) => Buffer.concat([bytes, Buffer.alloc(16)]) } },
+     /^ulvane\.data does not belong to this version of the intro/],
+    ['wasm-garbled', { altered: { 'ulvane.wasm': (bytes) => Buffer.from(bytes).reverse() } },
+     /^ulvane\.wasm did not load: it is not a program this browser can run/],
+  ];
+  try {
+    for (const [name, faults, message] of cases) {
+      const server = await serve(PAGE_DIR, faults);
+      const page = await browser.newPage();
+      try {
+        if (name === 'no-webassembly') await page.page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+        await page.setViewport({ width: 1024, height: 768 });
+        await page.goto(server.url);
+        await waitForState(page, 'error', 30000);
+        assert.match(await pageText(page, '#message'), message, name);
+        assert.equal(await page.$eval('#retry', (e) => e.hidden), false, `${name}: a retry button`);
+        await look('chromium', page, `fault-${name}`);
+      } finally {
+        await page.close();
+        server.close();
+      }
+    }
+  } finally {
+    await browser.close();
+  }
+});
+
 const overlaps = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 
 test('chromium: on a phone the page speaks of taps and keeps its buttons off the picture', { timeout: 90000 }, async () => {

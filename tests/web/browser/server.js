@@ -7,10 +7,11 @@
 // Faults, changeable while it runs (`setFaults`): `broken` files answer 404,
 // `cut` files are served as their first half with that half's length, and
 // `dropped` files announce their whole length but the connection closes
-// after half of it. `errorRecorder` adds a script to the page that keeps
-// what the page's console and error events report in window.pageErrors, for
-// browsers whose driver does not pass them on. `served` records the
-// encoding each file was sent with.
+// after half of it; `altered` maps a file's name to a function that changes
+// its bytes (served as they come out, uncompressed). `errorRecorder` adds a
+// script to the page that keeps what the page's console and error events
+// report in window.pageErrors, for browsers whose driver does not pass them
+// on. `served` records the encoding each file was sent with.
 'use strict';
 
 const http = require('node:http');
@@ -41,7 +42,7 @@ function accepts(request, encoding) {
 }
 
 function serve(root, { mode = 'plain', errorRecorder = false, ...faults } = {}) {
-  let current = { broken: [], cut: [], dropped: [], ...faults };
+  let current = { broken: [], cut: [], dropped: [], altered: {}, ...faults };
   const served = {};
 
   function send(request, response, name, bytes) {
@@ -51,7 +52,10 @@ function serve(root, { mode = 'plain', errorRecorder = false, ...faults } = {}) 
       Vary: 'Accept-Encoding',
     };
     let body = bytes, encoding = 'identity';
-    if (mode === 'gzip' && accepts(request, 'gzip')) {
+    const alter = current.altered[name];
+    if (alter) {
+      body = alter(bytes);
+    } else if (mode === 'gzip' && accepts(request, 'gzip')) {
       encoding = 'gzip';
       response.writeHead(200, { ...headers, 'Content-Encoding': 'gzip' }); // chunked: no length
       const gzip = zlib.createGzip({ level: 6 });
@@ -60,7 +64,7 @@ function serve(root, { mode = 'plain', errorRecorder = false, ...faults } = {}) 
       served[name] = encoding;
       return;
     }
-    if (mode === 'precompressed') {
+    if (!alter && mode === 'precompressed') {
       for (const [extension, coding] of [['.br', 'br'], ['.gz', 'gzip']]) {
         if (!accepts(request, coding)) continue;
         const copy = path.join(root, name + extension);
@@ -113,7 +117,7 @@ function serve(root, { mode = 'plain', errorRecorder = false, ...faults } = {}) 
       resolve({
         url: `http://127.0.0.1:${server.address().port}/`,
         served,
-        setFaults(faults) { current = { broken: [], cut: [], dropped: [], ...faults }; },
+        setFaults(faults) { current = { broken: [], cut: [], dropped: [], altered: {}, ...faults }; },
         close() {
           for (const socket of sockets) socket.destroy();
           server.close();
