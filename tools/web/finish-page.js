@@ -1,6 +1,6 @@
 // Finishes the web page in its folder: writes a gzip and a brotli copy beside
 // every file (file.gz, file.br) for servers that send precompressed files,
-// and ulvane-files.js, which tells the page the size of each file it
+// and ulvane-files.json, which tells the page the size of each file it
 // downloads and of both copies, so that its progress and its checks hold
 // whatever the server sends. Copies newer than their file are kept.
 //
@@ -13,7 +13,7 @@ const zlib = require('node:zlib');
 
 // The files the page downloads itself; the rest come through the HTML.
 const DOWNLOADS = ['ulvane.js', 'ulvane.wasm', 'ulvane.data'];
-const LISTING = 'ulvane-files.js';
+const LISTING = 'ulvane-files.json';
 
 const compressors = {
   gz: (bytes) => zlib.gzipSync(bytes, { level: 9 }),
@@ -60,9 +60,7 @@ function main() {
   }
   const listing = {};
   for (const name of DOWNLOADS) listing[name] = compress(dir, name);
-  const text = '// Written by the build: the files the page downloads, with the sizes of\n' +
-               '// their gzip and brotli copies.\n' +
-               `window.ulvaneFiles = ${JSON.stringify(listing, null, 2)};\n`;
+  const text = `${JSON.stringify(listing, null, 2)}\n`;
   const listingPath = path.join(dir, LISTING);
   if (!fs.existsSync(listingPath) || fs.readFileSync(listingPath, 'utf8') !== text) fs.writeFileSync(listingPath, text);
   for (const name of fs.readdirSync(dir).sort()) {

@@ -4,9 +4,10 @@
 // file of another build.
 //
 // The build lists each file's size and the sizes of its .gz and .br copies
-// (ulvane-files.js). Those make the progress right on any server: a server
-// that compresses says how long the compressed file is, or nothing at all
-// when it compresses on the fly, while the body arrives decompressed. So the
+// (ulvane-files.json, fetched beside the files themselves, so that a retry
+// fetches it afresh too). Those make the progress right on any server: a
+// server that compresses says how long the compressed file is, or nothing at
+// all when it compresses on the fly, while the body arrives decompressed. So the
 // share of a file that has arrived is always counted in decompressed bytes
 // against its listed size, and shown as that share of what travels: the
 // server's length, else the listed size of the copy the server sends.
@@ -22,6 +23,7 @@ window.ulvaneDownload = (() => {
     }
   }
 
+  const LISTING = 'ulvane-files.json';
   const megabytes = (bytes) => (bytes / 1e6).toFixed(1);
 
   // The size of what the server sends for a file: its Content-Length when it
@@ -59,7 +61,8 @@ window.ulvaneDownload = (() => {
 
   // One file, its bytes in an ArrayBuffer. `progress(received, total)` gets
   // the bytes on the way as they arrive (0 for the total when unknown).
-  async function fetchFile(name, { listed, signal, reload, progress }) {
+  // `listing` is a promise of the build's list.
+  async function fetchFile(name, { listing, signal, reload, progress }) {
     let response;
     try {
       response = await fetch(name, { signal, cache: reload ? 'reload' : 'default' });
@@ -72,6 +75,7 @@ window.ulvaneDownload = (() => {
       throw new LoadError(`${name} could not be downloaded (HTTP ${response.status}` +
                           `${response.statusText ? ` ${response.statusText}` : ''}).`, 'download');
     }
+    const listed = (await listing)[name];
     const wire = wireSize(response, listed);
     const expected = expectedSize(response, listed);
     progress(0, wire);
@@ -116,15 +120,28 @@ window.ulvaneDownload = (() => {
     return bytes.buffer;
   }
 
-  // Downloads `names` together. `onProgress({received, total, known})` sums
-  // them: `known` is false while some file's size is still a guess. The first
-  // failure stops the others and is thrown; `have` holds files kept from an
-  // earlier try, which are not downloaded again.
-  async function fetchAll(names, { listing = {}, have = new Map(), reload = false, onProgress = () => {} } = {}) {
+  // The build's list of sizes; without it (an older build, a server that
+  // lacks it) the page goes by what the server says.
+  async function fetchListing({ signal, reload }) {
+    try {
+      const response = await fetch(LISTING, { signal, cache: reload ? 'reload' : 'default' });
+      return response.ok ? await response.json() : {};
+    } catch (error) {
+      return {};
+    }
+  }
+
+  // Downloads `names` together, with the build's list of their sizes.
+  // `onProgress({received, total, known})` sums them: `known` is false while
+  // some file's size is still unknown. The first failure stops the others and
+  // is thrown; `have` holds files kept from an earlier try, which are not
+  // downloaded again.
+  async function fetchAll(names, { have = new Map(), reload = false, onProgress = () => {} } = {}) {
     const controller = new AbortController();
+    const listing = fetchListing({ signal: controller.signal, reload });
     const state = new Map(names.map((name) => {
-      const size = have.has(name) ? have.get(name).byteLength : (listing[name] && listing[name].size) || 0;
-      return [name, { received: have.has(name) ? size : 0, total: size, known: have.has(name) }];
+      const size = have.has(name) ? have.get(name).byteLength : 0;
+      return [name, { received: size, total: size, known: have.has(name) }];
     }));
     const report = () => {
       let received = 0, total = 0, known = true;
@@ -138,7 +155,7 @@ window.ulvaneDownload = (() => {
     const one = async (name) => {
       if (have.has(name)) return have.get(name);
       const bytes = await fetchFile(name, {
-        listed: listing[name],
+        listing,
         signal: controller.signal,
         reload,
         progress: (received, total) => {

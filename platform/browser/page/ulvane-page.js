@@ -169,12 +169,19 @@
   let scriptStarted = false;
   let loadStartedAt = 0;
 
+  // Text is replaced only when it changes: a screen reader hears the page's
+  // words, not every chunk of the download.
+  function setText(element, text) {
+    if (element.textContent !== text) element.textContent = text;
+  }
+
   function showProgress({ received, total, known }) {
     status.download = { received, total, known };
     if (status.state !== 'loading') return;
     const share = total ? Math.min(1, received / total) : 0;
+    const percent = Math.floor(100 * share);
     progressBar.style.width = `${(100 * share).toFixed(1)}%`;
-    progress.setAttribute('aria-valuenow', String(Math.floor(100 * share)));
+    progress.setAttribute('aria-valuenow', String(percent));
     let text = known && total ? `${megabytes(received)} of ${megabytes(total)} MB` : `${megabytes(received)} MB`;
     // The time left, from the pace so far, once that pace means something.
     const seconds = (performance.now() - loadStartedAt) / 1000;
@@ -182,8 +189,8 @@
       const left = Math.ceil((total - received) / (received / seconds));
       if (left >= 2) text += `, about ${left} s left`;
     }
-    progressText.textContent = text;
-    message.textContent = total ? `Loading… ${Math.floor(100 * share)} %` : 'Loading…';
+    setText(progressText, text);
+    setText(message, total ? `Loading… ${percent} %` : 'Loading…');
   }
 
   // The page's script runs from the downloaded bytes, so that its download
@@ -270,9 +277,8 @@
     say('Loading…', { showProgress: true });
     loadStartedAt = performance.now();
     try {
-      const listing = window.ulvaneFiles || {};
       const [script, wasmBytes, data] = await fetchAll([SCRIPT, PROGRAM, DATA],
-                                                       { listing, have: downloaded, reload, onProgress: showProgress });
+                                                       { have: downloaded, reload, onProgress: showProgress });
       if (!scriptStarted) {
         await runScript(script);
         scriptStarted = true;
