@@ -171,7 +171,9 @@ web)
     echo
     echo "The intro's page is in build-web/. Try it locally with"
     echo "    python3 -m http.server --bind 127.0.0.1 --directory build-web"
-    echo "and open http://127.0.0.1:8000/ in a browser."
+    echo "and open http://127.0.0.1:8000/ in a browser. A server that sends the .br or"
+    echo ".gz copy beside each file (nginx: gzip_static on; brotli_static on;) makes"
+    echo "the download less than half as large."
     ;;
 windows)
     install_windows_packages
