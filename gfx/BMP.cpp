@@ -70,8 +70,9 @@ struct InfoHeader {
     {
         const bool depth = biBitCount == 1 || biBitCount == 4 || biBitCount == 8 || biBitCount == 24;
         if (biSize != InfoHeaderSize || biPlanes != 1 || !depth || biCompression > RunLength4 ||
-            !picture::fits(width(), height(), biBitCount == 24 ? 3 : 1))
+            !picture::sidesFit(width(), height()))
             refuse("BMP::(info)Header::check()");
+        picture::requireBufferWithinLimit(width(), height(), biBitCount == 24 ? 3 : 1);
     }
 };
 

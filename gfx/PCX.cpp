@@ -40,17 +40,18 @@ struct Header {
     int32_t bitmapCode() const { return bitsPerPixel == 8 && numPlanes == 3 ? RGB888 : Indexed8_888; }
 
     // Besides the accepted versions and layouts, the picture must have sides
-    // of 1..16384 pixels that the bytes of a plane line can hold. Pictures of
-    // 2 or 4 bits per pixel are refused: this reader cannot decode them.
+    // that a blit can address (a maximum below its minimum, a negative side,
+    // is refused too) and that the bytes of a plane line can hold. Pictures
+    // of 2 or 4 bits per pixel are refused: this reader cannot decode them.
     void check() const
     {
         const bool layout = (bitsPerPixel == 1 && numPlanes >= 1 && numPlanes <= 4) ||
                             (bitsPerPixel == 8 && (numPlanes == 1 || numPlanes == 3));
         const int64_t lineCapacity = bitsPerPixel == 1 ? int64_t(bytesPerLine) * 8 : bytesPerLine;
-        const int32_t pixelBytes = bitmapCode() == RGB888 ? 3 : 1;
         if (manufacturer != 10 || version != 5 || encoding != 1 || !layout ||
-            !picture::fits(width(), height(), pixelBytes) || lineCapacity < width())
+            !picture::sidesFit(width(), height()) || lineCapacity < width())
             fatalError(ErrorModule::PCX, ErrorCode::BadFileData, "PCX::Header::check()");
+        picture::requireBufferWithinLimit(width(), height(), bitmapCode() == RGB888 ? 3 : 1);
     }
 };
 
@@ -124,10 +125,12 @@ void decodeRows(StepReader& in, const Header& h, Bitmap& bitmap, RowConverter co
 void load8(Stream& stream, const Header& h, Bitmap& bitmap)
 {
     StepReader in(stream, ErrorModule::PCX, "PCX::load8()");
-    in.expect(minimumDataBytes(h) + 1 + 768);
+    in.expect(minimumDataBytes(h));
     bitmap.create(uint32_t(h.width()), uint32_t(h.height()), Indexed8_888);
     decodeRows(in, h, bitmap, indicesRow);
-    if (in.byte() != PaletteMarker)
+    // A file that ends right after its pixels has no marker either: the end
+    // (-1) is not 12.
+    if (stream.getByte() != PaletteMarker)
         fatalError(ErrorModule::PCX, ErrorCode::UnknownFileData, "PCX::load8(ifstream&, Bitmap&, Header&)");
     uint8_t rgb[768];
     in.bytes(rgb, sizeof rgb);

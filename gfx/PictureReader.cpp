@@ -11,11 +11,15 @@ namespace {
 constexpr uint64_t MaxPixelBytes = uint64_t(ULVANE_MAX_PICTURE_MIB) << 20;
 } // namespace
 
-bool fits(int64_t width, int64_t height, int64_t bytesPerPixel)
+bool sidesFit(int64_t width, int64_t height)
 {
-    if (width < 1 || height < 1 || width > MaxSide || height > MaxSide || bytesPerPixel < 1)
-        return false;
-    return uint64_t(width) * uint64_t(height) * uint64_t(bytesPerPixel) <= MaxPixelBytes;
+    return width >= 0 && height >= 0 && width <= MaxSide && height <= MaxSide;
+}
+
+void requireBufferWithinLimit(int64_t width, int64_t height, int64_t bytesPerPixel)
+{
+    if (uint64_t(width) * uint64_t(height) * uint64_t(bytesPerPixel) > MaxPixelBytes)
+        fatalError(ErrorModule::Bitmap, ErrorCode::NotEnoughMemory);
 }
 
 void StepReader::fail() const

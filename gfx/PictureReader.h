@@ -21,13 +21,20 @@ inline uint32_t le32(const uint8_t* p)
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-inline constexpr int64_t MaxSide = 16384;
+// Blit positions and sizes are 16.16 fixed point in 32 bits, so a side of
+// 32768 pixels or more could not be addressed.
+inline constexpr int64_t MaxSide = 32767;
 
-// True when a picture of width x height pixels of `bytesPerPixel` bytes has
-// sides of 1..MaxSide and a buffer of at most 256 MiB (fuzz builds set a
-// smaller limit, so that their inputs do not spend their time on huge
-// allocations).
-bool fits(int64_t width, int64_t height, int64_t bytesPerPixel);
+// True when both sides lie in 0..MaxSide. A side of 0 is a valid, empty
+// picture (Bitmap::create refuses only 0 x 0).
+bool sidesFit(int64_t width, int64_t height);
+
+// Ends the program with the Bitmap module's NotEnoughMemory error, as a
+// failed allocation would, when a picture of width x height pixels of
+// `bytesPerPixel` bytes takes more than 256 MiB (fuzz builds set a smaller
+// limit, so that their inputs do not spend their time on huge allocations).
+// The sides have passed sidesFit.
+void requireBufferWithinLimit(int64_t width, int64_t height, int64_t bytesPerPixel);
 
 // Reads the bytes of one step of a reader. Whatever the stream cannot deliver
 // ends the program with the reader's module, ReadFailed and the step's name.

@@ -57,8 +57,9 @@ struct Header {
     {
         const bool knownType = imageType == 1 || imageType == 2 || imageType == 3 || imageType == 9 ||
                                imageType == 10 || imageType == 11;
-        if (colorMapType > 1 || !knownType || !picture::fits(width, height, bitmapPixelBytes()))
+        if (colorMapType > 1 || !knownType || !picture::sidesFit(width, height))
             refuse("TGA::Header::check()");
+        picture::requireBufferWithinLimit(width, height, bitmapPixelBytes());
     }
 };
 
@@ -97,6 +98,8 @@ void decodeRunLengthRow(StepReader& in, uint8_t* row, uint32_t width, uint32_t b
 
 void mirrorRow(uint8_t* row, uint32_t width, uint32_t b)
 {
+    if (width < 2)
+        return;
     uint8_t swap[4];
     for (uint32_t left = 0, right = width - 1; left < right; ++left, --right) {
         std::memcpy(swap, row + size_t(left) * b, b);

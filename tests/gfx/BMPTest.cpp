@@ -249,12 +249,10 @@ TEST(BMP, Refusals)
         {"compression 3", {.compression = 3}, info},
         {"header of 16 bytes", {.infoSize = 16}, info},
         {"header of 108 bytes", {.infoSize = 108}, info},
-        {"width 0", {.width = 0}, info},
         {"negative width", {.width = -3}, info},
-        {"height 0", {.height = 0}, info},
         {"height INT32_MIN", {.height = INT32_MIN}, info},
-        {"side over 16384", {.width = 16385}, info},
-        {"buffer over 256 MiB", {.width = 16384, .height = 16384, .bitCount = 24}, info},
+        {"side of 32768", {.width = 32768}, info},
+        {"buffer over 256 MiB", {.width = 16384, .height = 16384, .bitCount = 24}, "Bitmap: Not enough memory"},
         {"24 bits, run-length 8", {.bitCount = 24, .compression = 1},
          "BMP: Bad file data format: BMP::load24(): Compression type not supported"},
         {"1 bit, run-length 8", {.bitCount = 1, .compression = 1},
@@ -271,6 +269,28 @@ TEST(BMP, Refusals)
     }
     Bitmap bitmap;
     EXPECT_FATAL(load({}, bitmap), "BMP: Bad file data format: BMP::(file)Header::check()");
+}
+
+TEST(BMP, EmptyAndWidePicturesLoadAndZeroByZeroIsTheBitmapsError)
+{
+    Bitmap empty;
+    load(bmp({.width = 0, .height = 3}, palette(256), {}), empty);
+    EXPECT_EQ(empty.width, 0u);
+    EXPECT_EQ(empty.height, 3u);
+    Bitmap noRows;
+    load(bmp({.width = 5, .height = 0, .bitCount = 24}, {}, {}), noRows);
+    EXPECT_EQ(noRows.width, 5u);
+    EXPECT_EQ(noRows.height, 0u);
+
+    Bytes row(20000);
+    for (size_t i = 0; i < row.size(); ++i)
+        row[i] = uint8_t(i * 7);
+    Bitmap wide;
+    load(bmp({.width = 20000}, palette(256), row), wide);
+    EXPECT_EQ(pixelsOf(wide), row);
+
+    Bitmap none;
+    EXPECT_FATAL(load(bmp({.width = 0, .height = 0}, palette(256), {}), none), "Bitmap: Bad constructor parameters");
 }
 
 TEST(BMP, FilesThatEndEarlyAreReported)

@@ -163,9 +163,9 @@ TEST(PCX, Refusals)
         {"2 bits per pixel", {.bitsPerPixel = 2}},
         {"line too short for the width", {.xMax = 2, .bytesPerLine = 2}},
         {"bit line too short", {.bitsPerPixel = 1, .xMax = 8, .bytesPerLine = 1}},
-        {"xMax below xMin", {.xMin = 5, .xMax = 4}},
-        {"yMax below yMin", {.yMin = 1, .yMax = 0}},
-        {"side over 16384", {.xMax = 16384, .bytesPerLine = 16386}},
+        {"xMax two below xMin", {.xMin = 5, .xMax = 3}},
+        {"yMax two below yMin", {.yMin = 2, .yMax = 0}},
+        {"side of 32768", {.xMax = 32767, .bytesPerLine = 32768}},
         {"full 16-bit range", {.xMax = 65535, .bytesPerLine = 65535}},
     };
     for (const Case& c : cases) {
@@ -175,8 +175,33 @@ TEST(PCX, Refusals)
     }
     Bitmap bitmap;
     EXPECT_FATAL(load({}, bitmap), check);
-    EXPECT_FATAL(load(pcx({}, concat({{1, 2, 13}, Bytes(768, 0)})), bitmap),
-                 "PCX: Unknown file data format: PCX::load8(ifstream&, Bitmap&, Header&)");
+    // Another byte where the palette marker belongs, or none at all.
+    for (const Bytes& tail : {concat({{13}, Bytes(768, 0)}), Bytes{}})
+        EXPECT_FATAL(load(pcx({}, concat({{1, 2}, tail})), bitmap),
+                     "PCX: Unknown file data format: PCX::load8(ifstream&, Bitmap&, Header&)");
+    EXPECT_FATAL(load(pcx({.xMax = 16383, .yMax = 16383, .numPlanes = 3, .bytesPerLine = 16384}, {}), bitmap),
+                 "Bitmap: Not enough memory");
+}
+
+TEST(PCX, EmptyAndWidePicturesLoadAndZeroByZeroIsTheBitmapsError)
+{
+    // xMax one below xMin: no column; each line's bytes are still decoded.
+    Bitmap empty;
+    load(pcx({.xMin = 5, .xMax = 4, .yMax = 1}, concat({{1, 2, 3, 4}, paletteTail()})), empty);
+    EXPECT_EQ(empty.width, 0u);
+    EXPECT_EQ(empty.height, 2u);
+    EXPECT_EQ(test::paletteEntry(empty, 1), (Bytes{3, 2, 1}));
+
+    // 20000 x 1 in runs of 50 bytes of 9.
+    Bytes line;
+    for (int i = 0; i < 400; ++i)
+        line.insert(line.end(), {0xC0 | 50, 9});
+    Bitmap wide;
+    load(pcx({.xMax = 19999, .bytesPerLine = 20000}, concat({line, paletteTail()})), wide);
+    EXPECT_EQ(pixelsOf(wide), Bytes(20000, 9));
+
+    Bitmap none;
+    EXPECT_FATAL(load(pcx({.xMin = 1, .yMin = 1}, paletteTail()), none), "Bitmap: Bad constructor parameters");
 }
 
 TEST(PCX, FilesThatEndEarlyAreReported)
@@ -191,7 +216,6 @@ TEST(PCX, FilesThatEndEarlyAreReported)
         {"header", Bytes(header.begin(), header.end() - 1), "PCX: Unable to read from: PCX::load()"},
         {"8-bit lines", pcx({.yMax = 1}, {1, 2, 3}), "PCX: Unable to read from: PCX::load8()"},
         {"run value", pcx({}, {0xC2}), "PCX: Unable to read from: PCX::load8()"},
-        {"palette marker", pcx({}, {1, 2}), "PCX: Unable to read from: PCX::load8()"},
         {"palette", pcx({}, {1, 2, 12, 0, 0}), "PCX: Unable to read from: PCX::load8()"},
         {"planes", pcx({.numPlanes = 3}, {1, 2, 3}), "PCX: Unable to read from: PCX::load24()"},
         {"bit planes", pcx({.bitsPerPixel = 1, .yMax = 3, .bytesPerLine = 2}, {1, 2}),

@@ -226,12 +226,10 @@ TEST(TGA, Refusals)
     const Case cases[] = {
         {"image type 4", tga({.imageType = 4}, {1, 2, 3}), "TGA: Bad file data format: TGA::Header::check()"},
         {"colour map type 2", tga({.colorMapType = 2}, {1, 2, 3}), "TGA: Bad file data format: TGA::Header::check()"},
-        {"width 0", tga({.width = 0}, {1, 2, 3}), "TGA: Bad file data format: TGA::Header::check()"},
-        {"height 0", tga({.height = 0}, {}), "TGA: Bad file data format: TGA::Header::check()"},
-        {"side over 16384", tga({.width = 16385, .pixelDepth = 8}, {}),
+        {"side of 32768", tga({.width = 32768, .pixelDepth = 8}, {}),
          "TGA: Bad file data format: TGA::Header::check()"},
         {"buffer over 256 MiB", tga({.width = 16384, .height = 16384, .pixelDepth = 32}, {}),
-         "TGA: Bad file data format: TGA::Header::check()"},
+         "Bitmap: Not enough memory"},
         {"true colour of 8 bits", tga({.pixelDepth = 8}, {1}), "TGA: Bad file data format: TGA::load(): pixelDepth not supported"},
         {"true colour of 17 bits", tga({.pixelDepth = 17}, {1, 2, 3}),
          "TGA: Bad file data format: TGA::load(): pixelDepth not supported"},
@@ -250,6 +248,30 @@ TEST(TGA, Refusals)
         Bitmap bitmap;
         EXPECT_FATAL(load(c.file, bitmap), c.message);
     }
+}
+
+TEST(TGA, EmptyAndWidePicturesLoadAndZeroByZeroIsTheBitmapsError)
+{
+    Bitmap empty;
+    load(tga({.width = 0, .height = 5, .descriptor = 0x10}, {}), empty); // mirrored rows of no pixel
+    EXPECT_EQ(empty.width, 0u);
+    EXPECT_EQ(empty.height, 5u);
+    Bitmap noRows;
+    load(tga({.imageType = 3, .width = 7, .height = 0, .pixelDepth = 8}, {}), noRows);
+    EXPECT_EQ(noRows.width, 7u);
+    EXPECT_EQ(noRows.height, 0u);
+
+    // 20000 x 1, 24 bits, top to bottom: the last pixel keeps the file's last bytes.
+    Bytes row(20000 * 3);
+    for (size_t i = 0; i < row.size(); ++i)
+        row[i] = uint8_t(i * 7);
+    Bitmap wide;
+    load(tga({.width = 20000, .descriptor = 0x20}, row), wide);
+    EXPECT_EQ(wide.width, 20000u);
+    EXPECT_EQ(pixelsOf(wide), row);
+
+    Bitmap none;
+    EXPECT_FATAL(load(tga({.width = 0, .height = 0}, {}), none), "Bitmap: Bad constructor parameters");
 }
 
 TEST(TGA, FilesThatEndEarlyAreReported)
