@@ -86,10 +86,62 @@ int64_t keepSamplesInside(int64_t& start, uint32_t step, int64_t& count, uint32_
     return first;
 }
 
+// Drops the pixels of a run of `count` destination pixels from `first` on
+// that lie outside lo..hi-1. The sample position of the first kept pixel
+// advances by one step per pixel dropped in front, so every kept pixel reads
+// the source pixel it would have read.
+void keepDestinationInside(int64_t& first, int64_t& count, int64_t& start, uint32_t step, int64_t lo, int64_t hi)
+{
+    if (first < lo) {
+        const int64_t dropped = std::min(count, lo - first);
+        first += dropped;
+        count -= dropped;
+        start += dropped * int64_t(step);
+    }
+    count = std::max<int64_t>(0, std::min(count, hi - first));
+}
+
+// The destination rectangle in 16.16 and the source position it starts at.
+struct WorkRect {
+    int64_t srcX, srcY;
+    int64_t x, y, w, h;
+};
+
+// Clipping against the destination's clip rectangle: a part cut off at the
+// left or top edge moves the source start by the cut width times the step.
+// False when nothing is visible.
+bool clipToRectangle(WorkRect& r, const ClipRect& c, uint32_t stepX, uint32_t stepY)
+{
+    const int64_t L = int64_t(c.left) * One, R = int64_t(c.right) * One;
+    const int64_t T = int64_t(c.top) * One, B = int64_t(c.bottom) * One;
+    if (r.x < L) {
+        if (L >= r.x + r.w)
+            return false;
+        r.srcX += truncToInt32(double(L - r.x) / 65536.0 * double(stepX));
+        r.w -= L - r.x;
+        r.x = L;
+    }
+    if (r.y < T) {
+        if (T >= r.y + r.h)
+            return false;
+        r.srcY += truncToInt32(double(T - r.y) / 65536.0 * double(stepY));
+        r.h -= T - r.y;
+        r.y = T;
+    }
+    if (r.x > R || r.y > B)
+        return false;
+    if (r.x + r.w > R)
+        r.w = R - r.x;
+    if (r.y + r.h > B)
+        r.h = B - r.y;
+    return true;
+}
+
 // Everything of a blit before its rows: rectangles, steps, anchoring,
-// clipping, sampling start, rounding to whole pixels and the trims; leaves the working
-// rectangles and steps in the source and grows the destination's dirty
-// rectangle. Returns false when nothing is to be drawn (dirty unchanged).
+// clipping, sampling start, rounding to whole pixels and the trims. Leaves
+// the steps and the working rectangles in the source (also when nothing is
+// drawn: as far as the blit got) and grows the destination's dirty
+// rectangle. Returns false when there are no pixels to draw.
 bool planBlit(Bitmap& source, Bitmap& destination, BlitPlan& plan)
 {
     if (source.srcRectRelative)
@@ -102,75 +154,56 @@ bool planBlit(Bitmap& source, Bitmap& destination, BlitPlan& plan)
     // Source pixels per destination pixel, 16.16.
     const uint32_t stepX = truncToUint32(double(srcRect.w) / double(dstRect.w) * 65536.0);
     const uint32_t stepY = truncToUint32(double(srcRect.h) / double(dstRect.h) * 65536.0);
-
-    // Anchoring: 0.5 centres the picture on the position, 1.0 puts its right
-    // or bottom edge there.
-    int64_t srcX = srcRect.x, srcY = srcRect.y;
-    int64_t x = int64_t(dstRect.x) - truncToInt32(double(dstRect.w) * double(source.anchorX));
-    int64_t y = int64_t(dstRect.y) - truncToInt32(double(dstRect.h) * double(source.anchorY));
-    int64_t w = dstRect.w, h = dstRect.h;
-
-    // Clip against the clip rectangle when clipping is on, and always against
-    // the destination bitmap itself, so no blit writes outside its buffer.
-    const ClipRect& c = destination.clip;
-    const bool clip = source.clipping;
-    const int64_t L = (clip ? std::max<int64_t>(c.left, 0) : 0) * One;
-    const int64_t R = (clip ? std::min<int64_t>(c.right, destination.width) : destination.width) * One;
-    const int64_t T = (clip ? std::max<int64_t>(c.top, 0) : 0) * One;
-    const int64_t B = (clip ? std::min<int64_t>(c.bottom, destination.height) : destination.height) * One;
-    if (x < L) {
-        if (L >= x + w)
-            return false;
-        srcX += truncToInt32(double(L - x) / 65536.0 * double(stepX));
-        w -= L - x;
-        x = L;
-    }
-    if (y < T) {
-        if (T >= y + h)
-            return false;
-        srcY += truncToInt32(double(T - y) / 65536.0 * double(stepY));
-        h -= T - y;
-        y = T;
-    }
-    if (x > R || y > B)
-        return false;
-    if (x + w > R)
-        w = R - x;
-    if (y + h > B)
-        h = B - y;
-
-    source.workSrc = {clampToInt32(srcX), clampToInt32(srcY), srcRect.w, srcRect.h};
-    source.workDst = {clampToInt32(x), clampToInt32(y), clampToInt32(w), clampToInt32(h)};
     source.stepX = stepX;
     source.stepY = stepY;
 
+    // Anchoring: 0.5 centres the picture on the position, 1.0 puts its right
+    // or bottom edge there.
+    WorkRect r{srcRect.x, srcRect.y,
+               int64_t(dstRect.x) - truncToInt32(double(dstRect.w) * double(source.anchorX)),
+               int64_t(dstRect.y) - truncToInt32(double(dstRect.h) * double(source.anchorY)), dstRect.w, dstRect.h};
+    const bool visible = !source.clipping || clipToRectangle(r, destination.clip, stepX, stepY);
+    source.workSrc = {clampToInt32(r.srcX), clampToInt32(r.srcY), srcRect.w, srcRect.h};
+    source.workDst = {clampToInt32(r.x), clampToInt32(r.y), clampToInt32(r.w), clampToInt32(r.h)};
+    if (!visible)
+        return false;
+
     // A magnified source is sampled at the centres of destination pixels, a
     // reduced one at the centres of source pixels.
-    plan.sx = srcX + (stepX < One ? stepX / 2 : Half);
-    plan.sy = srcY + (stepY < One ? stepY / 2 : Half);
+    plan.sx = r.srcX + (stepX < One ? stepX / 2 : Half);
+    plan.sy = r.srcY + (stepY < One ? stepY / 2 : Half);
     plan.stepX = stepX;
     plan.stepY = stepY;
 
     // Round to whole pixels (arithmetic shifts floor).
-    plan.dx = (x + Half) >> 16;
-    plan.dy = (y + Half) >> 16;
-    plan.n = (w + Half) >> 16;
-    plan.m = (h + Half) >> 16;
+    plan.dx = (r.x + Half) >> 16;
+    plan.dy = (r.y + Half) >> 16;
+    plan.n = (r.w + Half) >> 16;
+    plan.m = (r.h + Half) >> 16;
+    if (plan.n <= 0 || plan.m <= 0)
+        return false;
+
+    // Nothing is written outside the destination's buffer: without clipping
+    // the rectangle may lie partly or wholly outside it, and so may a clip
+    // rectangle larger than the bitmap. With clipping, rounding a half pixel
+    // up may also reach one pixel past the clip rectangle's far edge.
+    const ClipRect& c = destination.clip;
+    const bool clip = source.clipping;
+    const int64_t width = destination.width, height = destination.height;
+    keepDestinationInside(plan.dx, plan.n, plan.sx, stepX, clip ? std::max<int64_t>(c.left, 0) : 0,
+                          clip ? std::min<int64_t>(c.right, width) : width);
+    keepDestinationInside(plan.dy, plan.m, plan.sy, stepY, clip ? std::max<int64_t>(c.top, 0) : 0,
+                          clip ? std::min<int64_t>(c.bottom, height) : height);
     if (plan.n <= 0 || plan.m <= 0)
         return false;
 
     // Destination pixels whose sample falls outside the source are not drawn.
-    // In range this is only ever the last column or row that rounding adds.
+    // In range this is only ever the last column or row that rounding adds;
+    // the rectangle is added to the dirty one even when that leaves nothing.
     plan.dx += keepSamplesInside(plan.sx, stepX, plan.n, source.width);
     plan.dy += keepSamplesInside(plan.sy, stepY, plan.m, source.height);
-    // Rounding a half pixel up at the far edge may reach one pixel past it.
-    plan.n = std::min(plan.n, R / One - plan.dx);
-    plan.m = std::min(plan.m, B / One - plan.dy);
-    if (plan.n <= 0 || plan.m <= 0)
-        return false;
-
     destination.addDirty(int32_t(plan.dx), int32_t(plan.dy), int32_t(plan.n), int32_t(plan.m));
-    return true;
+    return plan.n > 0 && plan.m > 0;
 }
 
 // Runs the row routine over the plan's rows. A copy depends on nothing but

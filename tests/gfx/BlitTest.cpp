@@ -238,6 +238,65 @@ TEST(Blit, RectangleOutsideTheClipDrawsNothingAndLeavesDirty)
     }
 }
 
+TEST(Blit, KeepsStepsAndWorkingRectanglesAlsoWhenNothingIsDrawn)
+{
+    // A 16 x 16 source drawn 2x onto a 48 x 48 destination clipped to
+    // columns and rows 8..39: each rectangle ends the blit at another point
+    // of the clipping, with the working rectangles as far as it got.
+    struct Case {
+        const char* what;
+        int32_t x, y;
+        RectI workSrc, workDst;
+    };
+    const Case cases[] = {
+        {"wholly left", -40, 10, {0, 0, fx(16), fx(16)}, {fx(-40), fx(10), fx(32), fx(32)}},
+        {"cut at the left, wholly above", -8, -40, {fx(8), 0, fx(16), fx(16)}, {fx(8), fx(-40), fx(16), fx(32)}},
+        {"wholly right", 41, 10, {0, 0, fx(16), fx(16)}, {fx(41), fx(10), fx(32), fx(32)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bitmap source, destination;
+        makeDirect(source, 16, 16, RGB565);
+        destination.create(48, 48, RGB565);
+        destination.setClip(8, 8, 32, 32);
+        source.setRect(DestRect, fx(c.x), fx(c.y), fx(32), fx(32));
+        source.blit(destination);
+        EXPECT_EQ(source.stepX, 0x8000u);
+        EXPECT_EQ(source.stepY, 0x8000u);
+        test::expectRect(source.workSrc, c.workSrc.x, c.workSrc.y, c.workSrc.w, c.workSrc.h, "workSrc");
+        test::expectRect(source.workDst, c.workDst.x, c.workDst.y, c.workDst.w, c.workDst.h, "workDst");
+    }
+}
+
+TEST(Blit, ARectangleTrimmedToNoPixelStillGrowsDirty)
+{
+    // A source rectangle at the right (bottom) edge of a 4 x 4 source, drawn
+    // half a pixel wide (high): the one rounded pixel samples column (row) 4,
+    // which does not exist, so nothing is drawn, but the rectangle at (10, 12)
+    // still counts: dirty (1, 2, 3, 4) grows to reach it.
+    struct Case {
+        const char* what;
+        RectI sourceRect, destRect;
+        RectI dirty;
+    };
+    const Case cases[] = {
+        {"column", {0x3C000, 0, 0x4000, fx(4)}, {fx(10), fx(12), 0x8000, fx(5)}, {1, 2, 9, 15}},
+        {"row", {0, 0x3C000, fx(4), 0x4000}, {fx(10), fx(12), fx(5), 0x8000}, {1, 2, 14, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bitmap source, destination;
+        makeDirect(source, 4, 4, RGB565);
+        destination.create(32, 32, RGB565);
+        destination.addDirty(1, 2, 3, 4);
+        source.setRect(SourceRect, c.sourceRect.x, c.sourceRect.y, c.sourceRect.w, c.sourceRect.h);
+        source.setRect(DestRect, c.destRect.x, c.destRect.y, c.destRect.w, c.destRect.h);
+        source.blit(destination);
+        test::expectRect(destination.dirty, c.dirty.x, c.dirty.y, c.dirty.w, c.dirty.h);
+        EXPECT_EQ(test::pixelBytes(destination), test::Bytes(destination.size, 0));
+    }
+}
+
 // --- mended limits: never outside either buffer --------------------------------------
 
 TEST(Blit, WithoutClippingStillStaysInsideTheDestination)
@@ -260,6 +319,46 @@ TEST(Blit, WithoutClippingStillStaysInsideTheDestination)
     source.setRect(DestRect, fx(10), fx(-6), fx(16), fx(16));
     source.blit(other);
     test::expectRect(other.dirty, 10, 0, 10, 10);
+}
+
+TEST(Blit, WithoutClippingEveryWrittenPixelTakesTheTexelItWouldOffTheEdge)
+{
+    // The same rectangle drawn onto a small destination, where it starts
+    // less than a pixel above and left of the bitmap, and 8 pixels further
+    // right and down onto a large one, where it lies wholly inside: a shift
+    // by whole pixels changes no sample, so every pixel written into the
+    // small bitmap equals its counterpart in the large one.
+    struct Case {
+        uint32_t sourceSide;
+        int32_t x, y, side; // 16.16
+    };
+    const Case cases[] = {
+        {16, -0x6666, -0x4CCC, fx(10)}, // reduced by 1.6
+        {7, -0x7000, -0x1000, fx(23)},  // magnified by 23 / 7
+        {5, -0x3000, -0x7FFF, fx(12)},  // magnified by 2.4
+        {9, -0x2000, 0, fx(9)},         // 1:1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sourceSide);
+        Bitmap source, small, large;
+        makeDirect(source, c.sourceSide, c.sourceSide, RGB565);
+        small.create(20, 20, RGB565);
+        large.create(40, 40, RGB565);
+        source.setOption(Clipping, false);
+        source.setRect(DestRect, c.x, c.y, c.side, c.side);
+        source.blit(small);
+        source.setRect(DestRect, c.x + fx(8), c.y + fx(8), c.side, c.side);
+        source.blit(large);
+        int mismatches = 0, written = 0;
+        for (uint32_t y = 0; y < 20; ++y)
+            for (uint32_t x = 0; x < 20; ++x) {
+                const uint32_t pixel = pixelAt(small, x, y);
+                written += pixel != 0;
+                mismatches += pixel != pixelAt(large, x + 8, y + 8);
+            }
+        EXPECT_EQ(mismatches, 0);
+        EXPECT_GT(written, 0);
+    }
 }
 
 TEST(Blit, HalfPixelRoundingNeverWritesPastTheLastColumn)
