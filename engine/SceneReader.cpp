@@ -28,6 +28,14 @@ constexpr char Magic[] = "MORVU Scene v1.00";
 
 enum ChunkType : int32_t { Materials = 1, StaticMesh = 2, AnimatedMeshChunk = 3, CameraChunk = 4 };
 
+// A chunk of the file: the type and size from its 8-byte header, and the file
+// position of its data, just after the header.
+struct SceneChunk {
+    int32_t type;
+    int32_t size;
+    int64_t start;
+};
+
 uint16_t u16At(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 uint32_t u32At(const uint8_t* p)
 {
@@ -94,19 +102,19 @@ private:
     int64_t remainingInFile() { return std::max<int64_t>(0, fileSize - position()); }
     // The content about to be read must fit in the file (else the read would
     // come back short) and in the chunk.
-    void checkFits(uint64_t bytes, int64_t chunkStart, int64_t chunkSize)
+    void checkFits(uint64_t bytes, const SceneChunk& chunk)
     {
-        if (bytes > uint64_t(std::max<int64_t>(0, fileSize - chunkStart)))
+        if (bytes > uint64_t(std::max<int64_t>(0, fileSize - chunk.start)))
             readFailed();
-        if (bytes > uint64_t(chunkSize))
+        if (bytes > uint64_t(chunk.size))
             badData();
     }
 
     void readHeader();
     void readMaterials();
     void readMaterial(Material& material);
-    void readMesh(int32_t type, int64_t chunkStart, int64_t chunkSize);
-    void readCamera(int64_t chunkStart, int64_t chunkSize);
+    void readMesh(const SceneChunk& chunk);
+    void readCamera(const SceneChunk& chunk);
     void readFaceIndices(std::vector<uint32_t>& target, uint32_t faceCount, uint32_t limit, const char* name);
     void insert(Node* node, int32_t nodeLevel);
     void checkMaterialIndices();
@@ -133,23 +141,22 @@ void SceneReader::read()
                 readFailed();
             break;
         }
-        int32_t type = i32At(header);
-        int32_t size = i32At(header + 4);
-        int64_t chunkStart = position();
-        if (type == Materials) {
+        const SceneChunk chunk{i32At(header), i32At(header + 4), position()};
+        if (chunk.type == Materials) {
             readMaterials();
             continue;
         }
-        if (type < StaticMesh || type > CameraChunk || size < 0)
+        if (chunk.type < StaticMesh || chunk.type > CameraChunk || chunk.size < 0)
             badData();
-        if (type == CameraChunk)
-            readCamera(chunkStart, size);
+        if (chunk.type == CameraChunk)
+            readCamera(chunk);
         else
-            readMesh(type, chunkStart, size);
+            readMesh(chunk);
         // A chunk that claims more than the file holds ends the file.
-        if (chunkStart + size >= fileSize)
+        const int64_t next = chunk.start + chunk.size;
+        if (next >= fileSize)
             break;
-        if (fseeko(file, off_t(chunkStart + size), SEEK_SET) != 0)
+        if (fseeko(file, off_t(next), SEEK_SET) != 0)
             readFailed();
     }
     checkMaterialIndices();
@@ -172,18 +179,18 @@ void SceneReader::readHeader()
 }
 
 // The materials chunk is read by content; its size field is not used, so
-// counts are checked against the rest of the file.
+// counts are checked against the rest of the file. A count below 1 gives an
+// empty table (the count itself is kept as read).
 void SceneReader::readMaterials()
 {
     uint8_t countBytes[4];
     require(countBytes, 4);
-    int32_t count = i32At(countBytes);
-    if (count < 0)
-        badData();
-    if (uint64_t(count) * MaterialRecordSize > uint64_t(remainingInFile()))
+    const int32_t count = i32At(countBytes);
+    const int32_t records = std::max(count, 0);
+    if (uint64_t(records) * MaterialRecordSize > uint64_t(remainingInFile()))
         readFailed();
     scene.materials.clear();
-    for (int32_t i = 0; i < count; ++i)
+    for (int32_t i = 0; i < records; ++i)
         scene.materials.push_back(std::make_unique<Material>());
     scene.materialCount = count;
     for (auto& material : scene.materials)
@@ -209,11 +216,11 @@ void SceneReader::readMaterial(Material& m)
     std::memcpy(m.flags, r + 214, 3);
     m.lastInteger = i32At(r + 217);
 
-    if (mapCount < 0)
-        badData();
-    if (uint64_t(mapCount) * MapRecordSize > uint64_t(remainingInFile()))
+    // A negative count means no map record, like 0.
+    const int32_t maps = std::max(mapCount, 0);
+    if (uint64_t(maps) * MapRecordSize > uint64_t(remainingInFile()))
         readFailed();
-    for (int32_t i = 0; i < mapCount; ++i) {
+    for (int32_t i = 0; i < maps; ++i) {
         uint8_t map[MapRecordSize];
         require(map, MapRecordSize);
         int32_t slotNumber = i32At(map + 4);
@@ -250,7 +257,7 @@ void SceneReader::readFaceIndices(std::vector<uint32_t>& target, uint32_t faceCo
     }
 }
 
-void SceneReader::readMesh(int32_t type, int64_t chunkStart, int64_t chunkSize)
+void SceneReader::readMesh(const SceneChunk& chunk)
 {
     uint8_t r[ObjectRecordSize];
     require(r, ObjectRecordSize);
@@ -264,7 +271,7 @@ void SceneReader::readMesh(int32_t type, int64_t chunkStart, int64_t chunkSize)
     uint64_t colorVertexCount = uint64_t(counts[2]), faceCount = uint64_t(counts[3]);
     if (faceCount > 0 && vertexCount == 0)
         badData();
-    bool animated = type == AnimatedMeshChunk;
+    bool animated = chunk.type == AnimatedMeshChunk;
     int64_t frames = animated ? int64_t(lastFrame) - firstFrame : 1;
     if (frames < 1)
         badData();
@@ -274,7 +281,7 @@ void SceneReader::readMesh(int32_t type, int64_t chunkStart, int64_t chunkSize)
         bytes += textureVertexCount * 8 + faceCount * 12;
     if (colorVertexCount)
         bytes += colorVertexCount * 12 + faceCount * 12;
-    checkFits(bytes, chunkStart, chunkSize);
+    checkFits(bytes, chunk);
 
     Mesh* mesh;
     AnimatedMesh* animatedMesh = nullptr;
@@ -347,7 +354,7 @@ void SceneReader::readMesh(int32_t type, int64_t chunkStart, int64_t chunkSize)
 }
 
 // The camera's level is the last int of its record.
-void SceneReader::readCamera(int64_t chunkStart, int64_t chunkSize)
+void SceneReader::readCamera(const SceneChunk& chunk)
 {
     uint8_t r[CameraRecordSize];
     require(r, CameraRecordSize);
@@ -356,7 +363,7 @@ void SceneReader::readCamera(int64_t chunkStart, int64_t chunkSize)
     int64_t frames = int64_t(lastFrame) - firstFrame;
     if (frames < 1)
         badData();
-    checkFits(CameraRecordSize + uint64_t(frames) * (TransformSize + LensSize), chunkStart, chunkSize);
+    checkFits(CameraRecordSize + uint64_t(frames) * (TransformSize + LensSize), chunk);
 
     Camera* camera = scene.adopt(std::make_unique<Camera>());
     insert(camera, i32At(r + 1032));

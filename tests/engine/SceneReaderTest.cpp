@@ -303,6 +303,37 @@ TEST(SceneReader, ConvertsAnimatedAndCameraPlacements)
     EXPECT_NEAR(ahead.x, 1.0f, 1e-6f);
 }
 
+TEST(SceneReader, NegativeMaterialAndMapCountsReadAsNoRecords)
+{
+    const size_t countAt = sceneLayout::HeaderSize + sceneLayout::ChunkHeaderSize;
+    SceneFile file;
+    file.materials = {test::flatMaterial("m")};
+    file.nodes = {test::stillCamera("cam", {0, 5, 0}, {})};
+
+    // A map count of -1: the material record is followed by the camera chunk.
+    std::vector<uint8_t> noMaps = encodeScene(file);
+    putInt(noMaps, countAt + 4 + 144, -1);
+    Scene withMaterial;
+    SceneFixture fixture;
+    fixture.read(noMaps, withMaterial);
+    ASSERT_EQ(withMaterial.materials.size(), 1u);
+    EXPECT_STREQ(withMaterial.materials[0]->name, "m");
+    EXPECT_TRUE(fixture.pictures.empty());
+    ASSERT_NE(withMaterial.firstChild, nullptr);
+    EXPECT_EQ(withMaterial.firstChild->kind, KindCamera);
+
+    // A material count of -2 and no record: an empty table, the count kept.
+    std::vector<uint8_t> noMaterials = encodeScene(file);
+    putInt(noMaterials, countAt, -2);
+    noMaterials.erase(noMaterials.begin() + long(countAt + 4), noMaterials.begin() + long(countAt + 4 + sceneLayout::MaterialRecordSize));
+    Scene empty;
+    fixture.read(noMaterials, empty);
+    EXPECT_TRUE(empty.materials.empty());
+    EXPECT_EQ(empty.materialCount, -2);
+    ASSERT_NE(empty.firstChild, nullptr);
+    EXPECT_EQ(empty.firstChild->kind, KindCamera);
+}
+
 // Damaged files end with a fatal error instead of crashing or allocating
 // what the file cannot hold.
 TEST(SceneReader, RefusesInconsistentFiles)
@@ -384,12 +415,8 @@ TEST(SceneReader, RefusesInconsistentFiles)
              f.nodes = {c};
          },
          [](std::vector<uint8_t>& b) { b.resize(FirstChunkData + sceneLayout::CameraRecordSize + 60); }, Short},
-        {"negative material count", [](SceneFile& f) { f.materials = {test::flatMaterial("m")}; },
-         [=](std::vector<uint8_t>& b) { putInt(b, materialsChunk, -2); }, Bad},
         {"material count beyond the file", [](SceneFile& f) { f.materials = {test::flatMaterial("m")}; },
          [=](std::vector<uint8_t>& b) { putInt(b, materialsChunk, 2000000); }, Short},
-        {"negative map count", [](SceneFile& f) { f.materials = {test::flatMaterial("m")}; },
-         [=](std::vector<uint8_t>& b) { putInt(b, materialsChunk + 4 + 144, -1); }, Bad},
         {"map count beyond the file", [](SceneFile& f) { f.materials = {test::flatMaterial("m")}; },
          [=](std::vector<uint8_t>& b) { putInt(b, materialsChunk + 4 + 144, 1000); }, Short},
         {"map slot 13",
