@@ -25,7 +25,9 @@ const char* const UnpreparedMessage = "haz un scene.prepare(Screen), mel\xC3\xB3
 }
 
 // The spans address textures by mask and shift: sides must be powers of two
-// and fit the 16-bit integer part of a texture coordinate.
+// and fit the 16-bit integer part of a texture coordinate. Checked when the
+// spans are chosen for a bound texture, since uploaded textures that are never
+// drawn may have any size.
 void requireAddressable(const Bitmap* texture)
 {
     const auto fits = [](uint32_t side) { return std::has_single_bit(side) && side <= 32768u; };
@@ -87,8 +89,6 @@ void setTexture(int32_t id, Bitmap* bitmap)
     RenderState& s = renderState;
     if (id < 0 || id >= RenderState::TextureSlots)
         fatalError(ErrorModule::None, ErrorCode::Custom, "setTexture(): texture id out of range");
-    if (bitmap)
-        requireAddressable(bitmap);
     s.textures[id] = bitmap;
     if (!s.backBuffer || !bitmap)
         return;

@@ -116,18 +116,27 @@ TEST_F(DeviceTest, TextureIdsEndAtTheTable)
     EXPECT_NO_FATAL(dev.setTexture(999, &b));
 }
 
-TEST_F(DeviceTest, SetTextureRefusesSidesThatAreNotPowersOfTwo)
+// A texture is uploaded (and converted) whatever its sides: a scene uploads
+// every map of its materials, also those it never binds. Power-of-two sides
+// matter only where the spans read the texture.
+TEST_F(DeviceTest, TextureSidesAreCheckedWhereTheSpansReadThem)
 {
     int32_t id = 0;
     dev.genTexture(&id);
     Bitmap b;
-    b.create(48, 64, ARGB8888);
+    b.create(48, 64, Indexed8_8888);
     b.setName("crate");
-    EXPECT_FATAL(dev.setTexture(id, &b), customMessage("crate: texture sides are not powers of two"));
-    b.create(64, 3, ARGB8888);
-    EXPECT_FATAL(dev.setTexture(id, &b), customMessage("crate: texture sides are not powers of two"));
-    b.create(1, 64, ARGB8888);
     EXPECT_NO_FATAL(dev.setTexture(id, &b));
+    EXPECT_NO_FATAL(dev.bindTexture(uint32_t(id)));
+    EXPECT_NO_FATAL(dev.bindEnvTexture(uint32_t(id)));
+    const std::string refusal = customMessage("crate: texture sides are not powers of two");
+    EXPECT_FATAL(beginWith({CapTexture}), refusal);
+    EXPECT_FATAL(beginWith({CapReflection, CapDepthA, CapDepthB}), refusal);
+
+    b.create(64, 3, ARGB8888);
+    EXPECT_FATAL(beginWith({CapTexture}), refusal);
+    b.create(1, 64, ARGB8888);
+    EXPECT_NO_FATAL(beginWith({CapTexture}));
 }
 
 TEST_F(DeviceTest, BeginRefusesTexturesTheSpansCannotRead)
