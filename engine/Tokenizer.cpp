@@ -50,7 +50,8 @@ void Tokenizer::append(char c)
 }
 
 // A run of line feeds and carriage returns is one line end, also when it
-// continues on the following lines (empty lines, CR LF pairs).
+// continues on the following lines (empty lines, CR LF pairs). Reading on
+// loads the line after the run already: lineAhead says so.
 void Tokenizer::skipLineBreaks()
 {
     for (;;) {
@@ -58,6 +59,7 @@ void Tokenizer::skipLineBreaks()
             ++position;
         if (position < lineLength || !readLine())
             return;
+        lineAhead = true;
         if (!isLineBreak(line[0]))
             return;
     }
@@ -65,6 +67,7 @@ void Tokenizer::skipLineBreaks()
 
 void Tokenizer::next()
 {
+    lineAhead = false;
     if (position >= lineLength && !readLine()) {
         kind = TokenKind::EndOfFile;
         return;
@@ -181,9 +184,12 @@ void Tokenizer::finishValue()
     }
 }
 
+// After a line end that loaded the following line, nothing of the current
+// line is left to drop.
 void Tokenizer::skipLine()
 {
-    position = lineLength;
+    if (!(kind == TokenKind::EndOfLine && lineAhead))
+        position = lineLength;
     next();
 }
 

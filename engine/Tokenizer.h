@@ -58,6 +58,7 @@ private:
     char line[LineSize] = {};
     int position = 0;
     int lineLength = 0;
+    bool lineAhead = false; // the current line end loaded the line after it
 };
 
 } // namespace Morvu

@@ -99,13 +99,33 @@ TEST(Tokenizer, SwitchingQuoteModeOnRereadsALoneQuote)
 
 TEST(Tokenizer, SkipLineMovesToTheFirstTokenOfTheNextLine)
 {
+    struct Case {
+        const char* content;
+        int before; // tokens scanned before skipLine
+        const char* after;
+    };
+    const Case cases[] = {
+        {"one two three\nfour\n", 2, "W:four"}, // in the middle of a line
+        {"a\nb\nc\n", 2, "W:b"},               // right after a line end
+        {"a\r\n\r\nb\nc\n", 2, "W:b"},       // after a line end that ran over an empty line
+        {"a\rb\nc\n", 2, "W:c"},               // a carriage return inside the line ends no line
+        {"a\n", 2, "E"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        test::TempDir dir;
+        TextFile file(dir.write("s.txt", c.content).c_str(), "rb");
+        Tokenizer tokens(file.get());
+        for (int i = 0; i < c.before; ++i)
+            tokens.next();
+        tokens.skipLine();
+        EXPECT_EQ(describe(tokens), c.after);
+    }
+
     test::TempDir dir;
-    TextFile file(dir.write("s.txt", "one two three\nfour\n").c_str(), "rb");
+    TextFile file(dir.write("s.txt", "four\n").c_str(), "rb");
     Tokenizer tokens(file.get());
     tokens.next();
-    tokens.next();
-    tokens.skipLine();
-    EXPECT_EQ(describe(tokens), "W:four");
     tokens.skipLine();
     EXPECT_EQ(describe(tokens), "E");
     tokens.next();
