@@ -14,18 +14,18 @@ void Curve::setDimension(int32_t count)
 
 void Curve::addKey(int32_t time, const float* values)
 {
-    keys.try_emplace(time, values, values + dimension);
+    keys.insert(CurveKey{time, std::vector<float>(values, values + dimension)});
 }
 
 void Curve::finishKeys()
 {
     if (keys.empty())
         return;
-    firstKey = keys.begin()->first;
-    lastKey = keys.rbegin()->first;
+    firstKey = keys.begin()->time;
+    lastKey = keys.rbegin()->time;
 }
 
-const std::pair<const int32_t, std::vector<float>>& Curve::floorKey(int32_t t) const
+const CurveKey& Curve::floorKey(int32_t t) const
 {
     auto it = keys.upper_bound(t);
     if (it == keys.begin())
@@ -33,7 +33,7 @@ const std::pair<const int32_t, std::vector<float>>& Curve::floorKey(int32_t t) c
     return *std::prev(it);
 }
 
-const std::pair<const int32_t, std::vector<float>>& Curve::ceilingKey(int32_t t) const
+const CurveKey& Curve::ceilingKey(int32_t t) const
 {
     auto it = keys.lower_bound(t);
     if (it == keys.end())
@@ -63,18 +63,18 @@ const float* Curve::evaluate(int32_t time)
     int32_t t = wrapTime(time);
     if (interpolation == Step) {
         const auto& a = floorKey(t);
-        std::copy(a.second.begin(), a.second.end(), result.begin());
+        std::copy(a.values.begin(), a.values.end(), result.begin());
     } else if (interpolation == Linear) {
         const auto& a = floorKey(t);
         const auto& b = ceilingKey(t);
-        if (a.first == b.first) {
-            std::copy(a.second.begin(), a.second.end(), result.begin());
+        if (a.time == b.time) {
+            std::copy(a.values.begin(), a.values.end(), result.begin());
         } else {
-            float span = float(int64_t(b.first) - a.first);
-            float after = float(int64_t(t) - a.first);
-            float before = float(int64_t(b.first) - t);
+            float span = float(int64_t(b.time) - a.time);
+            float after = float(int64_t(t) - a.time);
+            float before = float(int64_t(b.time) - t);
             for (int32_t i = 0; i < dimension; ++i)
-                result[size_t(i)] = (after * b.second[size_t(i)]) / span + (before * a.second[size_t(i)]) / span;
+                result[size_t(i)] = (after * b.values[size_t(i)]) / span + (before * a.values[size_t(i)]) / span;
         }
     }
     return result.data();

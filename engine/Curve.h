@@ -4,12 +4,26 @@
 // clamping outside the key range.
 #include <cstdint>
 #include <cstdio>
-#include <map>
+#include <set>
 #include <vector>
 
 namespace Morvu {
 
 class FileManager;
+
+// One key of a curve: its time and its `dimension` values. Keys are ordered
+// by time alone (ByTime also compares a key with a bare time, for searches).
+struct CurveKey {
+    int32_t time = 0;
+    std::vector<float> values;
+
+    struct ByTime {
+        using is_transparent = void;
+        bool operator()(const CurveKey& a, const CurveKey& b) const { return a.time < b.time; }
+        bool operator()(const CurveKey& a, int32_t t) const { return a.time < t; }
+        bool operator()(int32_t t, const CurveKey& b) const { return t < b.time; }
+    };
+};
 
 class Curve {
 public:
@@ -27,7 +41,8 @@ public:
     // The values at `time`, in a buffer owned by the curve and overwritten by
     // the next call. Needs at least one key.
     const float* evaluate(int32_t time);
-    // One value of evaluate(time); 0 for an index outside the dimension.
+    // One value of evaluate(time); 0 for an index outside the dimension (so
+    // for every index of a curve of dimension 0).
     float component(int32_t time, int32_t index);
     // Copies at most 255 characters.
     void setName(const char* text);
@@ -40,14 +55,14 @@ public:
     int32_t firstKey = 0;
     int32_t lastKey = 0;
     std::vector<float> result;
-    std::map<int32_t, std::vector<float>> keys;
+    std::set<CurveKey, CurveKey::ByTime> keys;
 
 private:
     int32_t wrapTime(int32_t time) const;
     // Key with the largest time <= t, or the smallest key when none qualifies.
-    const std::pair<const int32_t, std::vector<float>>& floorKey(int32_t t) const;
+    const CurveKey& floorKey(int32_t t) const;
     // Key with the smallest time >= t, or the largest key when none qualifies.
-    const std::pair<const int32_t, std::vector<float>>& ceilingKey(int32_t t) const;
+    const CurveKey& ceilingKey(int32_t t) const;
 };
 
 // Reads a curve file (".TCV"). Every error ends the program (module TCV).

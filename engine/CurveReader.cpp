@@ -33,6 +33,7 @@ private:
     Curve& curve;
     Tokenizer tokens;
     long fileSize;
+    bool dimensionRead = false;
 };
 
 std::string CurveReader::lowerWord() const
@@ -61,11 +62,13 @@ void CurveReader::readHeader()
             if (keyword == "bps") {
                 curve.bps = tokens.intValue;
             } else {
-                // Every value of a key takes at least one byte of the file,
-                // so a larger dimension cannot describe even one key.
-                if (tokens.intValue < 1 || tokens.intValue > fileSize)
+                // No buffer has a negative size, and every value of a key
+                // takes at least one byte of the file, so a larger dimension
+                // cannot describe even one key. 0 is a curve of bare times.
+                if (tokens.intValue < 0 || tokens.intValue > fileSize)
                     badData();
                 curve.setDimension(tokens.intValue);
+                dimensionRead = true;
             }
         } else if (keyword == "interp" || keyword == "wrapping") {
             tokens.next();
@@ -107,7 +110,8 @@ void CurveReader::read()
 {
     tokens.next();
     readHeader();
-    if (curve.dimension < 1)
+    // Without a dimension the key data cannot be divided into keys.
+    if (!dimensionRead)
         badData();
     readKeys();
     if (curve.keys.empty())

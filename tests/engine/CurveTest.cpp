@@ -69,6 +69,19 @@ TEST(Curve, KeyDataSkipsEverythingButIntegers)
     EXPECT_FLOAT_EQ(indented.component(3, 0), 5.0f);
 }
 
+TEST(Curve, DimensionZeroGivesKeysWithoutValues)
+{
+    for (const char* interp : {"step", "linear"}) {
+        SCOPED_TRACE(interp);
+        Curve curve = readText(std::string("dim 0\ninterp ") + interp + "\n0\n10 20\n");
+        EXPECT_EQ(curve.dimension, 0);
+        EXPECT_EQ(curve.keys.size(), 3u); // every integer is a key time
+        EXPECT_EQ(curve.lastKey, 20);
+        EXPECT_FLOAT_EQ(curve.component(5, 0), 0.0f);
+        EXPECT_FLOAT_EQ(curve.component(25, 0), 0.0f);
+    }
+}
+
 TEST(Curve, RepeatOverASingleKeyHoldsIt)
 {
     Curve curve = readText("dim 2\ninterp linear\n40 1 2\n");
@@ -95,7 +108,6 @@ TEST(Curve, BadFilesEndWithTheirError)
         {"dim 2\n0 1\n"},        // file ends inside a key
         {"dim 1\n"},             // no key at all
         {"0 1\n"},               // no dimension
-        {"dim 0\n0\n"},
         {"dim -4\n0 1\n"},
         {"dim 2000000000\n0 1\n"}, // cannot fit in the file
     };
