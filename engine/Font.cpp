@@ -57,6 +57,7 @@ size_t Font::wrapText(const char* source, char* destination, size_t capacity, co
     snapCursor(target);
     const float w = float(target.width);
     const float right = float(target.clip.right);
+    const bool measurable = hasTargetSize();
     size_t length = 0;   // destination length
     size_t inserted = 0; // line feeds inserted so far
     size_t lineStart = 0;
@@ -65,7 +66,7 @@ size_t Font::wrapText(const char* source, char* destination, size_t capacity, co
         if (c == '\n' || c == '\r') {
             cursorX = 0.0f;
             lineStart = i;
-        } else {
+        } else if (measurable) {
             float glyph = float(int8_t(glyphWidth[c]));
             float rightEdge = w * (cursorX + glyph / targetScreenWidth * scaleX) + float(target.viewport.x);
             if (rightEdge < right) {
@@ -80,9 +81,12 @@ size_t Font::wrapText(const char* source, char* destination, size_t capacity, co
                     // only happen where no blank precedes on the line.
                     size_t at = k - 1 + inserted;
                     destination[at] = '\n';
-                    cursorX = advance(c);
+                    // The new line's characters in order, then c (float
+                    // sums depend on their order).
+                    cursorX = 0.0f;
                     for (size_t j = at + 1; j < length; ++j)
                         cursorX += advance(static_cast<unsigned char>(destination[j]));
+                    cursorX += advance(c);
                 } else if (i > lineStart + 1) {
                     if (length + 2 >= capacity)
                         break;

@@ -39,6 +39,10 @@ public:
     // target), carriage returns go back to the line start.
     void drawString(const char* text, Bitmap& target);
     void drawChar(unsigned char c, Bitmap& target);
+    // The target screen size divides every glyph size: without a positive
+    // width and height (a file may leave them out, the application sets
+    // them) nothing is drawn and wrapText copies the text unchanged.
+    bool hasTargetSize() const { return targetScreenWidth > 0.0f && targetScreenHeight > 0.0f; }
     // Copies `source` into `destination` with line feeds where the text would
     // cross the target's clip edge; writes at most `capacity` bytes including
     // the terminator (the text is cut when it does not fit). Returns the

@@ -26,7 +26,7 @@ void Font::drawChar(unsigned char c, Bitmap& target)
 {
     int32_t x0 = glyphX[c];
     uint32_t w = glyphWidth[c];
-    if (x0 < 0 || w >= 128)
+    if (x0 < 0 || w >= 128 || !hasTargetSize())
         return;
     float width = float(target.width);
     float height = float(target.height);
@@ -42,6 +42,8 @@ void Font::drawChar(unsigned char c, Bitmap& target)
 void Font::drawString(const char* text, Bitmap& target)
 {
     snapCursor(target);
+    if (!hasTargetSize())
+        return;
     for (const char* p = text; *p; ++p) {
         if (*p == '\n') {
             cursorX = 0.0f;

@@ -69,9 +69,6 @@ void FontReader::readHeader()
         }
         tokens.skipLine();
     }
-    // Sizes are divisors of every glyph size drawn.
-    if (!(font.targetScreenWidth > 0.0f) || !(font.targetScreenHeight > 0.0f))
-        badData();
 }
 
 // A letter's width also serves the other case unless that case has its own.

@@ -67,6 +67,33 @@ TEST_F(FontDraw, LineFeedsStartANewLineAndEndTheTextBelowTheTarget)
     EXPECT_FLOAT_EQ(font.cursorX, 0.0f); // B was never drawn
 }
 
+TEST_F(FontDraw, WithoutATargetSizeNothingIsDrawnOrWrapped)
+{
+    for (float side : {0.0f, -640.0f}) {
+        SCOPED_TRACE(side);
+        font.targetScreenWidth = side;
+        font.drawString("AB\nA", target);
+        font.drawChar('B', target);
+        EXPECT_FLOAT_EQ(font.cursorX, 0.0f);
+        EXPECT_FLOAT_EQ(font.cursorY, 0.0f);
+        char wrapped[32];
+        EXPECT_EQ(font.wrapText("AAAAAAAAAA BBBBBBBBBB", wrapped, sizeof wrapped, target), 21u);
+        EXPECT_STREQ(wrapped, "AAAAAAAAAA BBBBBBBBBB");
+        font.targetScreenWidth = 640.0f;
+        font.targetScreenHeight = side;
+        font.drawChar('A', target);
+        EXPECT_FLOAT_EQ(font.cursorX, 0.0f);
+        font.targetScreenHeight = 480.0f;
+    }
+    int inkedPixels = 0;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x)
+            inkedPixels += inked(x, y);
+    EXPECT_EQ(inkedPixels, 0);
+    font.drawChar('A', target); // once the application sets a size
+    EXPECT_TRUE(inked(0, 0));
+}
+
 TEST_F(FontDraw, CursorSnapsToWholeTargetPixelsAtTheStart)
 {
     font.setParameter(FontCursorX, 0.0051f); // 1.632 target pixels

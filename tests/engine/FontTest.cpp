@@ -82,8 +82,6 @@ TEST(FontReader, BadFilesEndWithTheirError)
         {"direction\n'a' 0\n"},
         {"targetscreenwidth\n'a' 0\n"},
         {"direction horizontal\ntargetscreenwidth 640\ntargetscreenheight 480\n'a'\n 5\n"},
-        {"direction horizontal\n'a' 0\n"}, // no target size
-        {"targetscreenwidth 0\ntargetscreenheight 480\n'a' 0\n"},
     };
     for (const auto& c : cases) {
         std::string path = dir.write("bad.tft", c.content);
@@ -98,6 +96,18 @@ TEST(FontReader, BadFilesEndWithTheirError)
                  "Unknown: Invalid texture format");
     std::string missing = dir.path("missing.tft");
     EXPECT_FATAL(readFont(missing.c_str(), font, {}), "Unknown: File: " + missing + " could not be opened");
+}
+
+TEST(FontReader, TargetSizesMayBeLeftOutOrZero)
+{
+    // The application sets the target size itself before drawing.
+    for (const char* header : {"direction horizontal\n", "targetscreenwidth 0\ntargetscreenheight -3\n"}) {
+        SCOPED_TRACE(header);
+        Font font;
+        readText(font, std::string(header) + "'a' 0\n");
+        EXPECT_EQ(font.glyphWidth[int('a')], 40);
+        EXPECT_FALSE(font.hasTargetSize());
+    }
 }
 
 // A font whose glyphs are 9 sheet pixels wide, drawn 1:1 on a 100-pixel
@@ -144,6 +154,23 @@ TEST_F(WrapText, BreaksAtTheLastBlankOrInsideAnOverlongWord)
     };
     for (const auto& c : cases)
         EXPECT_EQ(wrap(c.text), c.expected) << c.text;
+}
+
+TEST_F(WrapText, ANewLineMeasuresItsCharactersInOrderThenTheOneThatBrokeIt)
+{
+    // Float sums depend on their order. Here the cursor after the break
+    // before "bbbbc" is (b + b + b + b) + c; with the blank after it, the
+    // right edge of the 'd' comes out just below the clip edge (27 pixels of
+    // a 150-pixel target) and the 'd' fits. Summed as c + b + b + b + b the
+    // cursor is one bit larger, the edge lands on 27 and the blank breaks.
+    const std::pair<char, uint8_t> widths[] = {{'a', 4}, {'b', 13}, {'c', 2}, {'d', 3}, {' ', 1}};
+    for (const auto& [c, w] : widths)
+        font.glyphWidth[uint8_t(c)] = w;
+    font.targetScreenWidth = 320.0f;
+    font.scaleX = 0.9f;
+    target.create(150, 50, ARGB8888);
+    target.setClip(0, 0, 27, 50);
+    EXPECT_EQ(wrap("a bbbbc d"), "a\nbbbbc d");
 }
 
 TEST_F(WrapText, LeavesTheCursorAndRespectsTheCapacity)
