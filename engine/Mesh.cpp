@@ -43,9 +43,12 @@ void Mesh::computeFaceNormals()
         Vector3 n(e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x);
         float length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
         // Parallel edges have no normal; keep the zero vector rather than
-        // dividing by zero.
-        if (length > 0.0f)
-            n = Vector3(n.x / length, n.y / length, n.z / length);
+        // dividing by zero. The reciprocal once, then three products: the
+        // rounding of the normals (and so the reflections' texels) follows it.
+        if (length > 0.0f) {
+            const float inverse = 1.0f / length;
+            n = Vector3(n.x * inverse, n.y * inverse, n.z * inverse);
+        }
         faceNormals[f] = n;
     }
 }

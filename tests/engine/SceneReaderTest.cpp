@@ -191,6 +191,29 @@ TEST(SceneReader, DegenerateFacesAndSharedVertices)
     EXPECT_NEAR(apex.z, 1.0f / std::sqrt(3.0f), 1e-6f); // mean of four tilted unit normals
 }
 
+TEST(SceneReader, FaceNormalsScaleTheCrossProductByTheReciprocalOfItsLength)
+{
+    // Edges (1, 0, 1) and (0, 3, 3): the cross product (-3, -3, 3) divided
+    // by its length would round x and y one bit differently.
+    SceneFile file;
+    file.materials = {test::flatMaterial("m")};
+    SceneMesh tilted;
+    tilted.name = "tilted";
+    tilted.vertices = {{0, 0, 0}, {1, 0, 1}, {0, 3, 3}};
+    tilted.faces = {{0, 1, 2}};
+    file.nodes = {tilted};
+    Scene scene;
+    SceneFixture fixture;
+    fixture.read(file, scene);
+    const Vector3& n = meshAt(scene.firstChild).faceNormals[0];
+    const float length = std::sqrt(27.0f);
+    const float inverse = 1.0f / length;
+    EXPECT_EQ(n.x, -3.0f * inverse);
+    EXPECT_EQ(n.y, -3.0f * inverse);
+    EXPECT_EQ(n.z, 3.0f * inverse);
+    EXPECT_NE(n.x, -3.0f / length); // the fixture tells the two apart
+}
+
 // The tree shape as a string: names, children in brackets.
 std::string shape(const Node* node)
 {

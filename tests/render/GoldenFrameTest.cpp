@@ -203,7 +203,7 @@ TEST_P(SceneFrames, EachSceneFullScreenCulledByBoxes)
                              {0x2F08268C261547A0ull, 0x6117256B443BE6A3ull}},
                             {"full-box-3100", {&box, 3100},
                              {0xAD0E86CF38CC69D7ull, 0x2C17904A7233C87Dull},
-                             {0x392A996F53A19788ull, 0x2C17904A7233C87Dull}},
+                             {0x7ABAB66BF1500DE6ull, 0x2C17904A7233C87Dull}},
                             {"full-sign-0500", {&sign, 500},
                              {0x3F4C293CC3FBE97Cull, 0x7EC491368BBDFDA0ull},
                              {0xEED1FF926A3DB304ull, 0x7EC491368BBDFDA0ull}},
