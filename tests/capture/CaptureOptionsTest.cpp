@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -55,6 +57,21 @@ TEST(CaptureOptionsTest, TimesRatesKeysAndDefaults)
     EXPECT_EQ(defaults.scale, 2);
     EXPECT_EQ(defaults.crf, 18);
     EXPECT_FALSE(defaults.keys) << "the default tour";
+}
+
+TEST(CaptureOptionsTest, FormatsTimesAsMinutesSecondsAndMilliseconds)
+{
+    const std::pair<double, const char*> cases[] = {
+        {0.0, "0:00.000"},      {16.4, "0:00.016"},        {59999.6, "1:00.000"},
+        {62500.0, "1:02.500"},  {4'500'000.0, "75:00.000"}, {-16.0, "-0:00.016"},
+        {-62500.4, "-1:02.500"}, {-0.3, "0:00.000"},
+    };
+    for (const auto& [ms, text] : cases) {
+        EXPECT_EQ(formatTime(ms), text) << ms;
+        if (ms >= 0) {
+            EXPECT_EQ(parseTime(formatTime(ms)), std::llround(ms)) << "reads back";
+        }
+    }
 }
 
 TEST(CaptureOptionsTest, RelativeOutputsStayWhereTheCommandRan)

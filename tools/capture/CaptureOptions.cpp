@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -350,10 +352,14 @@ std::vector<OptionSummary> optionSummaries()
 
 std::string formatTime(double ms)
 {
-    const int64_t whole = int64_t(ms + 0.5);
-    char text[32];
-    std::snprintf(text, sizeof text, "%lld:%02lld.%03lld", static_cast<long long>(whole / 60000),
-                  static_cast<long long>(whole / 1000 % 60), static_cast<long long>(whole % 1000));
+    // The magnitude rounded to whole milliseconds, then the sign in front
+    // (-0:00.016), so no field of a negative time turns negative itself.
+    // Beyond the range of a long long (or not a number) it saturates.
+    const double rounded = std::round(std::fabs(ms));
+    const long long whole = rounded < 9.0e18 ? static_cast<long long>(rounded) : LLONG_MAX;
+    char text[48];
+    std::snprintf(text, sizeof text, "%s%lld:%02lld.%03lld", ms < 0 && whole > 0 ? "-" : "", whole / 60000,
+                  whole / 1000 % 60, whole % 1000);
     return text;
 }
 

@@ -66,7 +66,7 @@ FrameRate parseFrameRate(const std::string& text);
 // or a key code number; T as parseTime. Keys on the intro's clock.
 std::vector<TimedKey> parseKeys(const std::string& text);
 
-// "m:ss.mmm" of a time in milliseconds.
+// "m:ss.mmm" of a time in milliseconds, "-m:ss.mmm" below zero.
 std::string formatTime(double ms);
 
 } // namespace Morvu::capture
