@@ -139,6 +139,8 @@ void copy24(const uint8_t* stored, uint8_t* row, uint32_t width)
 void readRawRows(StepReader& in, const InfoHeader& info, Bitmap& bitmap, RowUnpacker unpack)
 {
     const size_t storedBytes = ((size_t(bitmap.width) * info.biBitCount + 31) / 32) * 4;
+    if (storedBytes == 0)
+        return; // no column: the rows hold no byte
     std::vector<uint8_t> stored(storedBytes);
     for (int64_t n = 0; n < bitmap.height; ++n) {
         in.bytes(stored.data(), storedBytes);

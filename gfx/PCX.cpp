@@ -118,7 +118,8 @@ void decodeRows(StepReader& in, const Header& h, Bitmap& bitmap, RowConverter co
     std::vector<uint8_t> line(h.lineBytes());
     for (uint32_t y = 0; y < bitmap.height; ++y) {
         decodeLine(in, line);
-        convert(h, line.data(), bitmap.pixels + size_t(y) * bitmap.pitch);
+        if (bitmap.width > 0) // a picture without columns may have no line bytes either
+            convert(h, line.data(), bitmap.pixels + size_t(y) * bitmap.pitch);
     }
 }
 

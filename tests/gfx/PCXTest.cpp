@@ -191,6 +191,9 @@ TEST(PCX, EmptyAndWidePicturesLoadAndZeroByZeroIsTheBitmapsError)
     EXPECT_EQ(empty.width, 0u);
     EXPECT_EQ(empty.height, 2u);
     EXPECT_EQ(test::paletteEntry(empty, 1), (Bytes{3, 2, 1}));
+    Bitmap noLineBytes;
+    load(pcx({.xMin = 5, .xMax = 4, .yMax = 1, .bytesPerLine = 0}, paletteTail()), noLineBytes);
+    EXPECT_EQ(noLineBytes.height, 2u);
 
     // 20000 x 1 in runs of 50 bytes of 9.
     Bytes line;
