@@ -34,20 +34,27 @@ fs::path buildTree()
     return ULVANE_BUILD_DIR;
 }
 
+fs::path installedProgram(const fs::path& prefix, const std::string& program)
+{
+    return prefix / "games" / program;
+}
+
 const std::vector<std::string>& installedFiles()
 {
     static const std::vector<std::string> files = [] {
         std::vector<std::string> list = {
-            "bin/ulvane",
-            "bin/ulvane-capture",
+            "games/ulvane",
+            "games/ulvane-capture",
             "share/ulvane/data/portada.TGA",
             "share/ulvane/data/mx_ul00.it",
             "share/ulvane/data/Photos/vek_zzz.jpg",
             "share/applications/ulvane.desktop",
             "share/icons/hicolor/scalable/apps/ulvane.svg",
-            "share/man/man6/ulvane.6",
-            "share/man/man1/ulvane-capture.1",
+            "share/man/man6/ulvane.6.gz",
+            "share/man/man6/ulvane-capture.6.gz",
             "share/doc/ulvane/README.md",
+            "share/doc/ulvane/copyright",
+            "share/doc/ulvane/changelog.gz",
         };
         for (const char* size : {"16x16", "22x22", "24x24", "32x32", "48x48", "64x64", "128x128", "256x256"})
             list.push_back(std::string("share/icons/hicolor/") + size + "/apps/ulvane.png");
@@ -81,14 +88,15 @@ void expectRunsLikeTheBuildTree(const fs::path& prefix, const fs::path& elsewher
     // A relative output path: it lands where the command ran.
     fs::remove(elsewhere / "f.png");
     const Ran capture =
-        runIn(elsewhere, quoted((prefix / "bin/ulvane-capture").string()) + " --frame 36000 --out f.png", scratch);
+        runIn(elsewhere, quoted(installedProgram(prefix, "ulvane-capture").string()) + " --frame 36000 --out f.png",
+              scratch);
     EXPECT_EQ(capture.status, 0) << capture.err;
     const std::vector<uint8_t> picture = Morvu::test::fileBytes(elsewhere / "f.png");
     EXPECT_FALSE(picture.empty());
     EXPECT_TRUE(picture == Morvu::test::fileBytes(reference)) << "frame 36000 differs from the build tree's";
 
     for (const char* program : {"ulvane", "ulvane-capture"}) {
-        const Ran version = runIn(elsewhere, quoted((prefix / "bin" / program).string()) + " --version", scratch);
+        const Ran version = runIn(elsewhere, quoted(installedProgram(prefix, program).string()) + " --version", scratch);
         EXPECT_EQ(version.status, 0);
         EXPECT_EQ(version.out, std::string(program) + " " + ULVANE_VERSION + "\n");
     }

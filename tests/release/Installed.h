@@ -29,6 +29,10 @@ std::string quoted(const std::string& text);
 // The build tree (with its bin/ folder) these tests belong to.
 fs::path buildTree();
 
+// Where an install under `prefix` puts a program: games/, as Debian puts the
+// programs of a game.
+fs::path installedProgram(const fs::path& prefix, const std::string& program);
+
 // The files below a prefix that every install holds, relative to it.
 const std::vector<std::string>& installedFiles();
 

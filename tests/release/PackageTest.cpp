@@ -56,6 +56,15 @@ TEST(PackageTest, HoldsTheProgramsTheirDataAndTheDesktopFilesAndRunsUnpacked)
     EXPECT_GT(summary.size(), std::string(" Description: ").size() + 10) << summary;
     EXPECT_GE(longLines, 3);
 
+    // Debian's own checker: no error and no warning.
+    if (std::system("command -v lintian >/dev/null 2>&1") == 0) {
+        const Ran lintian = runIn(root, "lintian --fail-on error,warning " + quoted(deb.string()), root);
+        EXPECT_EQ(lintian.status, 0) << lintian.out << lintian.err;
+        EXPECT_EQ(lintian.out, "") << "lintian's tags";
+    } else {
+        std::printf("lintian is not installed: the package was not checked with it\n");
+    }
+
     const Ran contents = runIn(root, "dpkg-deb --contents " + quoted(deb.string()), root);
     ASSERT_EQ(contents.status, 0) << contents.err;
     for (const std::string& file : installedFiles())
@@ -65,6 +74,15 @@ TEST(PackageTest, HoldsTheProgramsTheirDataAndTheDesktopFilesAndRunsUnpacked)
     const fs::path unpacked = root / "unpacked";
     const Ran extract = runIn(root, "dpkg-deb -x " + quoted(deb.string()) + " " + quoted(unpacked.string()), root);
     ASSERT_EQ(extract.status, 0) << extract.err;
+    // The changelog holds this version's entry, signed by the maintainer.
+    const Ran changelog =
+        runIn(root, "gzip -dc " + quoted((unpacked / "usr/share/doc/ulvane/changelog.gz").string()), root);
+    EXPECT_EQ(changelog.out.rfind(std::string("ulvane (") + ULVANE_VERSION + ") unstable; urgency=medium\n", 0), 0u)
+        << changelog.out;
+    const size_t maintainer = info.out.find(" Maintainer: ");
+    const std::string signer =
+        info.out.substr(maintainer + 13, info.out.find('\n', maintainer) - maintainer - 13);
+    EXPECT_NE(changelog.out.find("\n -- " + signer + "  "), std::string::npos) << changelog.out;
     fs::create_directories(root / "elsewhere");
     const fs::path reference = root / "reference.png";
     captureReference(reference, root);
