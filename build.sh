@@ -12,7 +12,7 @@ cd "$(dirname "$0")"
 PACKAGES=(build-essential cmake pkg-config clang googletest libgtest-dev libgmock-dev libbenchmark-dev
           libsdl2-dev libopenmpt-dev libjpeg62-turbo-dev libpng-dev libfreetype-dev fonts-dejavu-core
           libavformat-dev libavcodec-dev libavutil-dev libswscale-dev xvfb xauth xdotool imagemagick ccache
-          openbox librsvg2-bin desktop-file-utils groff-base man-db dpkg-dev file hunspell hunspell-es)
+          openbox librsvg2-bin desktop-file-utils groff-base man-db dpkg-dev file hunspell hunspell-es lintian)
 
 install_missing() { # install_missing [package...]: the native build's packages and these
     local missing=()
@@ -190,6 +190,8 @@ package)
     # stripped; dpkg-shlibdeps works out the libraries it depends on.
     (cd build && cpack -G DEB)
     deb=$(cd build && ls -t ulvane_*.deb | head -n 1)
+    # Debian's checker, as the package test runs it: no error, no warning.
+    lintian --fail-on error,warning "build/$deb"
     echo
     echo "The package is build/$deb. Install it with"
     echo "    sudo apt install ./build/$deb"
