@@ -45,6 +45,8 @@ inside=$(cd "$app" && ls -A | tr '\n' ' ')
 check "the folder holds README.txt, data and ulvane.exe (it holds: $inside)" test "$inside" = "README.txt data ulvane.exe "
 check "the data set is the build's" diff -r -q -x .complete "$data" "$app/data"
 check "the text names the version" grep -q "Ulvane Party Intro .*(${folder##*-})" "$app/README.txt"
+check "the text carries the licence and the typeface's notices" grep -q "Bitstream Vera is a trademark" "$app/README.txt"
+check "the text carries the MIT licence" grep -q "^MIT License" "$app/README.txt"
 
 # --- the executable's imports -------------------------------------------------------
 own_dlls=" KERNEL32.dll USER32.dll GDI32.dll ADVAPI32.dll SHELL32.dll ole32.dll OLEAUT32.dll IMM32.dll SETUPAPI.dll VERSION.dll WINMM.dll msvcrt.dll "
