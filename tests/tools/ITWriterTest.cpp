@@ -7,7 +7,11 @@
 #include <gtest/gtest.h>
 #include <libopenmpt/libopenmpt.h>
 
+#include "tests/tools/SoundMeasures.h"
+
+#include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -162,6 +166,145 @@ TEST(ITWriter, DecoderReadsTheSongBack)
     openmpt_module_destroy(mod);
 }
 
+// The small song played through two instruments on the one looped sample:
+// a held note that fades after its note-off, and a low-passed copy whose
+// volume envelope ends in silence and whose filter closes over its notes.
+ITSong instrumentSong()
+{
+    ITSong song = smallSong();
+    ITInstrument fading;
+    fading.name = "fading";
+    fading.sample = 1;
+    fading.newNote = ITNewNote::Fade;
+    fading.fadeOut = 64;
+    fading.defaultPan = 16;
+    fading.volume.nodes = {{0, 0}, {64, 4}, {48, 10}};
+    fading.volume.sustainBegin = fading.volume.sustainEnd = 2;
+    ITInstrument dark;
+    dark.name = "dark";
+    dark.sample = 1;
+    dark.filterCutoff = 40;
+    dark.filterResonance = 20;
+    dark.volume.nodes = {{64, 0}, {64, 30}, {0, 36}};
+    dark.pitch.nodes = {{32, 0}, {0, 12}, {8, 24}, {0, 36}};
+    dark.pitch.loopBegin = 1;
+    dark.pitch.loopEnd = 3;
+    dark.pitchIsFilter = true;
+    song.instruments = {fading, dark};
+    return song;
+}
+
+TEST(ITWriter, InstrumentHeadersHoldEnvelopesFilterAndKeyboard)
+{
+    ITLayout layout;
+    const std::vector<uint8_t> b = writeIT(instrumentSong(), &layout);
+    EXPECT_EQ(u16(b, 34), 2);    // instruments
+    EXPECT_EQ(u16(b, 44), 0x0D); // stereo, instruments, linear slides
+    // Offset tables: instruments, then samples, then patterns.
+    const size_t tables = 192 + 3;
+    EXPECT_EQ(u32(b, tables), layout.instruments);
+    EXPECT_EQ(u32(b, tables + 4), layout.instruments + 554);
+    EXPECT_EQ(u32(b, tables + 8), layout.sampleHeaders);
+    EXPECT_EQ(layout.sampleHeaders, layout.instruments + 2 * 554);
+
+    const size_t a = layout.instruments, d = a + 554;
+    EXPECT_EQ(tag(b, a), "IMPI");
+    EXPECT_EQ(tag(b, d), "IMPI");
+    EXPECT_EQ(b[a + 0x11], 3);       // new note: fade
+    EXPECT_EQ(u16(b, a + 0x14), 64); // fade-out
+    EXPECT_EQ(b[a + 0x19], 16);      // panning
+    EXPECT_EQ(b[d + 0x19], 0x80);    // no panning
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[d + 0x20])), "dark");
+    EXPECT_EQ(b[a + 0x3A], 0); // no filter
+    EXPECT_EQ(b[d + 0x3A], 40 | 0x80);
+    EXPECT_EQ(b[d + 0x3B], 20 | 0x80);
+    EXPECT_EQ(b[d + 0x40 + 2 * 60], 60);    // C-5 plays C-5 ...
+    EXPECT_EQ(b[d + 0x40 + 2 * 60 + 1], 1); // ... of sample 1
+    EXPECT_EQ(b[d + 0x40 + 2 * 119], 119);
+
+    const size_t volume = a + 0x130;
+    EXPECT_EQ(b[volume], 0x01 | 0x04); // on, sustained
+    EXPECT_EQ(b[volume + 1], 3);
+    EXPECT_EQ(b[volume + 4], 2);
+    EXPECT_EQ(b[volume + 5], 2);
+    EXPECT_EQ(b[volume + 6 + 3], 64); // second node: value, tick
+    EXPECT_EQ(u16(b, volume + 6 + 4), 4);
+    EXPECT_EQ(b[a + 0x182], 0); // panning envelope off
+    const size_t filter = d + 0x1D4;
+    EXPECT_EQ(b[filter], 0x01 | 0x02 | 0x80); // on, looped, moving the filter
+    EXPECT_EQ(b[filter + 2], 1);
+    EXPECT_EQ(b[filter + 3], 3);
+    EXPECT_EQ(int8_t(b[filter + 6 + 3 * 2]), 8);
+}
+
+// A noise loop played on one channel through an instrument, rendered.
+std::vector<float> playNoise(const ITInstrument& instrument, int rows)
+{
+    ITSong song;
+    song.channels = 1;
+    song.initialTempo = 125; // 20 ms ticks, 120 ms rows at speed 6
+    ITPattern p(32);
+    p.at(0, 0) = {ITNote::C5, 1, 64, ITEffect::None, 0};
+    p.at(4, 0).note = ITNote::Off;
+    song.patterns.push_back(std::move(p));
+    song.orders = {0};
+    ITSample noise;
+    uint32_t x = 12345;
+    for (int i = 0; i < 8000; ++i) {
+        x = x * 1664525u + 1013904223u;
+        noise.data16.push_back(int16_t(int32_t(x >> 16) - 32768) / 2);
+    }
+    noise.loop = ITLoop::Forward;
+    noise.loopEnd = 8000;
+    song.samples = {noise};
+    song.instruments = {instrument};
+    const std::vector<uint8_t> b = writeIT(song);
+    int error = 0;
+    std::unique_ptr<openmpt_module, void (*)(openmpt_module*)> mod(
+        openmpt_module_create_from_memory2(b.data(), b.size(), nullptr, nullptr, nullptr, nullptr, &error, nullptr,
+                                           nullptr),
+        openmpt_module_destroy);
+    std::vector<float> out(size_t(rows) * 5292 * 2); // 120 ms rows at 44.1 kHz
+    if (mod)
+        openmpt_module_read_interleaved_float_stereo(mod.get(), 44100, out.size() / 2, out.data());
+    return out;
+}
+
+double rowLevel(const std::vector<float>& sound, int row)
+{
+    const std::vector<float> part(sound.begin() + row * 5292 * 2, sound.begin() + (row + 1) * 5292 * 2);
+    const std::vector<double> rms = Morvu::test::rmsEnvelope(part, 44100, 0.12);
+    return rms.empty() ? 0.0 : rms[0];
+}
+
+TEST(ITWriter, DecoderPlaysTheInstrumentsEnvelopesAndFilter)
+{
+    ITInstrument plain;
+    const std::vector<float> open = playNoise(plain, 12);
+    // Without an envelope or a fade-out the note-off leaves the loop playing.
+    EXPECT_GT(rowLevel(open, 2), 0.05);
+    EXPECT_NEAR(rowLevel(open, 8), rowLevel(open, 2), 0.2 * rowLevel(open, 2));
+
+    // With a sustained envelope the note-off starts the fade-out: 64/1024 a
+    // tick empties the volume in 16 ticks, under three rows.
+    ITInstrument fading = instrumentSong().instruments[0];
+    const std::vector<float> faded = playNoise(fading, 12);
+    EXPECT_GT(rowLevel(faded, 4), 0.3 * rowLevel(faded, 3));
+    EXPECT_LT(rowLevel(faded, 5), rowLevel(faded, 3));
+    EXPECT_LT(rowLevel(faded, 8), 1e-4);
+
+    // The filtered instrument keeps a small part of the noise's top octaves
+    // while it lasts, and its volume envelope ends it by tick 36 (row 6).
+    const ITInstrument dark = instrumentSong().instruments[1];
+    const std::vector<float> closed = playNoise(dark, 12);
+    const std::vector<float> firstRows(closed.begin(), closed.begin() + 4 * 5292 * 2);
+    const std::vector<float> openRows(open.begin(), open.begin() + 4 * 5292 * 2);
+    EXPECT_LT(Morvu::test::energyAboveDb(firstRows, 44100, 2000.0), -20.0);
+    EXPECT_GT(Morvu::test::energyAboveDb(openRows, 44100, 2000.0), -3.0);
+    EXPECT_GT(rowLevel(closed, 1), 0.003);
+    EXPECT_LT(rowLevel(closed, 7), 1e-4);
+}
+
 TEST(ITWriter, RejectsSongsOutsideTheFormat)
 {
     const struct {
@@ -179,6 +322,34 @@ TEST(ITWriter, RejectsSongsOutsideTheFormat)
     };
     for (const auto& c : cases) {
         ITSong song = smallSong();
+        c.spoil(song);
+        EXPECT_FATAL(writeIT(song), c.message);
+    }
+    const struct {
+        const char* message;
+        std::function<void(ITSong&)> spoil;
+    } instrumentCases[] =
+        {
+            {"ITWriter: cell names a missing instrument", [](ITSong& s) { s.patterns[0].at(0, 0).sample = 3; }},
+            {"ITWriter: instrument names a missing sample", [](ITSong& s) { s.instruments[1].sample = 3; }},
+            {"ITWriter: instrument volume out of range", [](ITSong& s) { s.instruments[0].fadeOut = 257; }},
+            {"ITWriter: instrument filter out of range", [](ITSong& s) { s.instruments[1].filterCutoff = 128; }},
+            {"ITWriter: envelope value out of range", [](ITSong& s) { s.instruments[0].volume.nodes[1].value = 65; }},
+            {"ITWriter: envelope value out of range", [](ITSong& s) { s.instruments[1].pitch.nodes[0].value = 33; }},
+            {"ITWriter: envelope ticks must start at 0 and rise",
+             [](ITSong& s) { s.instruments[0].volume.nodes[2].tick = 4; }},
+            {"ITWriter: envelope ticks must start at 0 and rise",
+             [](ITSong& s) { s.instruments[1].volume.nodes[0].tick = 1; }},
+            {"ITWriter: envelope loop outside its nodes", [](ITSong& s) { s.instruments[1].pitch.loopEnd = 4; }},
+            {"ITWriter: envelope loop outside its nodes", [](ITSong& s) { s.instruments[0].volume.sustainBegin = 3; }},
+            {"ITWriter: envelope loop outside its nodes", [](ITSong& s) { s.instruments[0].panning.loopBegin = 0; }},
+            {"ITWriter: envelope node count out of range",
+             [](ITSong& s) {
+        s.instruments[0].volume.nodes.resize(26, {0, 0});
+             }},
+    };
+    for (const auto& c : instrumentCases) {
+        ITSong song = instrumentSong();
         c.spoil(song);
         EXPECT_FATAL(writeIT(song), c.message);
     }

@@ -1,7 +1,10 @@
 #include "tools/writers/ITWriter.h"
 
 #include "gfx/Exception.h"
+#include "tools/writers/ByteWriter.h"
 #include "tools/writers/FileOutput.h"
+
+#include <algorithm>
 
 namespace Morvu::writers {
 namespace {
@@ -22,7 +25,18 @@ constexpr uint16_t CreatedWith = 0x0214;
 constexpr uint16_t CompatibleWith = 0x0214;
 
 constexpr uint16_t FlagStereo = 0x01;
+constexpr uint16_t FlagInstruments = 0x04;
 constexpr uint16_t FlagLinearSlides = 0x08;
+
+constexpr int MaxInstruments = 99;
+constexpr size_t MaxEnvelopeNodes = 25;
+constexpr int Notes = 120;
+constexpr uint8_t EnvelopeOn = 0x01;
+constexpr uint8_t EnvelopeLoop = 0x02;
+constexpr uint8_t EnvelopeSustain = 0x04;
+constexpr uint8_t EnvelopeFilter = 0x80; // pitch envelope only
+constexpr uint8_t PanUnused = 0x80;      // instrument panning: none
+constexpr uint8_t FilterEnabled = 0x80;  // instrument cutoff and resonance
 
 constexpr uint8_t SampleHasData = 0x01;
 constexpr uint8_t Sample16Bit = 0x02;
@@ -49,49 +63,32 @@ void require(bool condition, const char* text)
         invalid(text);
 }
 
-class ByteWriter {
-public:
-    std::vector<uint8_t> bytes;
+void tag(ByteWriter& out, const char (&text)[5])
+{
+    for (int i = 0; i < 4; ++i)
+        out.u8(uint8_t(text[i]));
+}
 
-    uint32_t size() const { return uint32_t(bytes.size()); }
-    void u8(uint8_t v) { bytes.push_back(v); }
-    void u16(uint16_t v)
-    {
-        u8(uint8_t(v & 0xFF));
-        u8(uint8_t(v >> 8));
-    }
-    void u32(uint32_t v)
-    {
-        u16(uint16_t(v & 0xFFFF));
-        u16(uint16_t(v >> 16));
-    }
-    void tag(const char (&text)[5])
-    {
-        for (int i = 0; i < 4; ++i)
-            u8(uint8_t(text[i]));
-    }
-    // A zero-padded text field of `width` bytes; the last byte stays zero.
-    void text(const std::string& s, size_t width)
-    {
-        for (size_t i = 0; i < width; ++i)
-            u8(i + 1 < width && i < s.size() ? uint8_t(s[i]) : 0);
-    }
-    void patch32(uint32_t at, uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            bytes[at + i] = uint8_t(v >> (8 * i));
-    }
-};
+uint32_t offset(const ByteWriter& out) { return uint32_t(out.bytes.size()); }
+
+void patch32(ByteWriter& out, uint32_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.bytes[at + i] = uint8_t(v >> (8 * i));
+}
 
 bool validNote(int16_t note)
 {
     return note == ITNote::None || (note >= 0 && note <= 119) || note == ITNote::Cut || note == ITNote::Off;
 }
 
-void validateCell(const ITCell& cell, size_t sampleCount)
+void validateCell(const ITCell& cell, size_t sampleCount, size_t instrumentCount)
 {
     require(validNote(cell.note), "ITWriter: note out of range");
-    require(cell.sample <= sampleCount, "ITWriter: cell names a missing sample");
+    if (instrumentCount > 0)
+        require(cell.sample <= instrumentCount, "ITWriter: cell names a missing instrument");
+    else
+        require(cell.sample <= sampleCount, "ITWriter: cell names a missing sample");
     require(cell.volume == ITNoVolume || (cell.volume >= 0 && cell.volume <= 212),
             "ITWriter: volume column out of range");
     require(cell.effect <= 26, "ITWriter: effect out of range");
@@ -109,6 +106,42 @@ void validateSample(const ITSample& s)
         require(s.loopBegin < s.loopEnd && s.loopEnd <= s.length(), "ITWriter: sample loop outside the sample");
 }
 
+void validateLoop(int begin, int end, size_t nodes)
+{
+    if (begin < 0 && end < 0)
+        return;
+    require(begin >= 0 && begin <= end && size_t(end) < nodes, "ITWriter: envelope loop outside its nodes");
+}
+
+void validateEnvelope(const ITEnvelope& e, int low, int high)
+{
+    if (e.nodes.empty()) {
+        require(e.loopBegin < 0 && e.loopEnd < 0 && e.sustainBegin < 0 && e.sustainEnd < 0,
+                "ITWriter: envelope loop outside its nodes");
+        return;
+    }
+    require(e.nodes.size() >= 2 && e.nodes.size() <= MaxEnvelopeNodes, "ITWriter: envelope node count out of range");
+    require(e.nodes.front().tick == 0, "ITWriter: envelope ticks must start at 0 and rise");
+    for (size_t i = 0; i < e.nodes.size(); ++i) {
+        require(e.nodes[i].value >= low && e.nodes[i].value <= high, "ITWriter: envelope value out of range");
+        require(i == 0 || e.nodes[i].tick > e.nodes[i - 1].tick, "ITWriter: envelope ticks must start at 0 and rise");
+    }
+    validateLoop(e.loopBegin, e.loopEnd, e.nodes.size());
+    validateLoop(e.sustainBegin, e.sustainEnd, e.nodes.size());
+}
+
+void validateInstrument(const ITInstrument& in, size_t sampleCount)
+{
+    require(in.sample >= 1 && in.sample <= sampleCount, "ITWriter: instrument names a missing sample");
+    require(in.fadeOut <= 256 && in.globalVolume <= 128, "ITWriter: instrument volume out of range");
+    require(in.defaultPan >= -1 && in.defaultPan <= 64, "ITWriter: instrument panning out of range");
+    require(in.filterCutoff >= -1 && in.filterCutoff <= 127 && in.filterResonance >= -1 && in.filterResonance <= 127,
+            "ITWriter: instrument filter out of range");
+    validateEnvelope(in.volume, 0, 64);
+    validateEnvelope(in.panning, -32, 32);
+    validateEnvelope(in.pitch, -32, 32);
+}
+
 void validateSong(const ITSong& song)
 {
     require(song.channels >= 1 && song.channels <= ITPattern::Channels, "ITWriter: channel count out of range");
@@ -116,6 +149,7 @@ void validateSong(const ITSong& song)
     require(!song.patterns.empty() && song.patterns.size() <= size_t(MaxPatterns),
             "ITWriter: pattern count out of range");
     require(song.samples.size() <= size_t(MaxSamples), "ITWriter: too many samples");
+    require(song.instruments.size() <= size_t(MaxInstruments), "ITWriter: too many instruments");
     require(song.initialTempo >= 32 && song.initialSpeed >= 1, "ITWriter: initial tempo or speed out of range");
     require(song.globalVolume <= 128 && song.mixVolume <= 128 && song.separation <= 128,
             "ITWriter: song volume out of range");
@@ -127,26 +161,29 @@ void validateSong(const ITSong& song)
         for (int row = 0; row < p.rows(); ++row)
             for (int ch = 0; ch < ITPattern::Channels; ++ch) {
                 const ITCell& cell = p.at(row, ch);
-                validateCell(cell, song.samples.size());
+                validateCell(cell, song.samples.size(), song.instruments.size());
                 require(cell.empty() || ch < song.channels, "ITWriter: note in a disabled channel");
             }
     for (const ITSample& s : song.samples)
         validateSample(s);
+    for (const ITInstrument& in : song.instruments)
+        validateInstrument(in, song.samples.size());
 }
 
 void writeHeader(ByteWriter& out, const ITSong& song)
 {
-    out.tag("IMPM");
+    tag(out, "IMPM");
     out.text(song.name, 26);
     out.u8(song.highlightMinor);
     out.u8(song.highlightMajor);
     out.u16(uint16_t(song.orders.size() + 1));
-    out.u16(0); // instruments: sample mode
+    out.u16(uint16_t(song.instruments.size())); // 0: sample mode
     out.u16(uint16_t(song.samples.size()));
     out.u16(uint16_t(song.patterns.size()));
     out.u16(CreatedWith);
     out.u16(CompatibleWith);
-    out.u16(uint16_t(FlagStereo | (song.linearSlides ? FlagLinearSlides : 0)));
+    out.u16(uint16_t(FlagStereo | (song.instruments.empty() ? 0 : FlagInstruments) |
+                     (song.linearSlides ? FlagLinearSlides : 0)));
     out.u16(0); // special: no message, no extra blocks
     out.u8(song.globalVolume);
     out.u8(song.mixVolume);
@@ -163,6 +200,63 @@ void writeHeader(ByteWriter& out, const ITSong& song)
         out.u8(song.channelVolume[ch]);
 }
 
+void writeEnvelope(ByteWriter& out, const ITEnvelope& e, uint8_t extraFlags)
+{
+    uint8_t flags = 0;
+    if (!e.nodes.empty())
+        flags |= uint8_t(EnvelopeOn | extraFlags);
+    if (e.loopBegin >= 0)
+        flags |= EnvelopeLoop;
+    if (e.sustainBegin >= 0)
+        flags |= EnvelopeSustain;
+    out.u8(flags);
+    out.u8(uint8_t(e.nodes.size()));
+    out.u8(uint8_t(std::max(e.loopBegin, 0)));
+    out.u8(uint8_t(std::max(e.loopEnd, 0)));
+    out.u8(uint8_t(std::max(e.sustainBegin, 0)));
+    out.u8(uint8_t(std::max(e.sustainEnd, 0)));
+    for (size_t i = 0; i < MaxEnvelopeNodes; ++i) {
+        const ITEnvelopeNode node = i < e.nodes.size() ? e.nodes[i] : ITEnvelopeNode{0, 0};
+        out.u8(uint8_t(node.value));
+        out.u16(node.tick);
+    }
+    out.u8(0);
+}
+
+// The instrument header of the tracker's 2.x format, 554 bytes.
+void writeInstrument(ByteWriter& out, const ITInstrument& in)
+{
+    tag(out, "IMPI");
+    out.text(in.fileName, 13); // 12 characters and the zero byte
+    out.u8(uint8_t(in.newNote));
+    out.u8(0); // duplicate check: off
+    out.u8(0); // duplicate check action
+    out.u16(in.fadeOut);
+    out.u8(0);  // pitch-pan separation
+    out.u8(60); // pitch-pan centre
+    out.u8(in.globalVolume);
+    out.u8(in.defaultPan < 0 ? PanUnused : uint8_t(in.defaultPan));
+    out.u8(0); // random volume variation: none, so renders repeat exactly
+    out.u8(0); // random panning variation
+    out.u16(CreatedWith);
+    out.u8(1); // samples used
+    out.u8(0);
+    out.text(in.name, 26);
+    out.u8(in.filterCutoff < 0 ? 0 : uint8_t(in.filterCutoff | FilterEnabled));
+    out.u8(in.filterResonance < 0 ? 0 : uint8_t(in.filterResonance | FilterEnabled));
+    out.u8(0);       // MIDI channel
+    out.u8(0xFF);    // MIDI program: none
+    out.u16(0xFFFF); // MIDI bank: none
+    for (int note = 0; note < Notes; ++note) {
+        out.u8(uint8_t(note));
+        out.u8(in.sample);
+    }
+    writeEnvelope(out, in.volume, 0);
+    writeEnvelope(out, in.panning, 0);
+    writeEnvelope(out, in.pitch, in.pitchIsFilter ? EnvelopeFilter : 0);
+    out.zeros(4);
+}
+
 void writeSampleHeader(ByteWriter& out, const ITSample& s)
 {
     uint8_t flags = SampleHasData;
@@ -172,7 +266,7 @@ void writeSampleHeader(ByteWriter& out, const ITSample& s)
         flags |= SampleLoop;
     if (s.loop == ITLoop::PingPong)
         flags |= SamplePingPong;
-    out.tag("IMPS");
+    tag(out, "IMPS");
     out.text(s.fileName, 13); // 12 characters and the zero byte
     out.u8(s.globalVolume);
     out.u8(flags);
@@ -279,34 +373,41 @@ std::vector<uint8_t> writeIT(const ITSong& song, ITLayout* layout)
     out.u8(EndOfSong);
 
     // The offset tables, filled once the parts they point at are placed.
-    const uint32_t sampleTable = out.size();
-    for (size_t i = 0; i < song.samples.size() + song.patterns.size(); ++i)
+    const uint32_t instrumentTable = offset(out);
+    for (size_t i = 0; i < song.instruments.size() + song.samples.size() + song.patterns.size(); ++i)
         out.u32(0);
+    const uint32_t sampleTable = instrumentTable + 4 * uint32_t(song.instruments.size());
     const uint32_t patternTable = sampleTable + 4 * uint32_t(song.samples.size());
 
     ITLayout where;
-    where.sampleHeaders = out.size();
+    where.instruments = offset(out);
+    for (size_t i = 0; i < song.instruments.size(); ++i) {
+        patch32(out, instrumentTable + 4 * uint32_t(i), offset(out));
+        writeInstrument(out, song.instruments[i]);
+    }
+
+    where.sampleHeaders = offset(out);
     std::vector<uint32_t> sampleHeaderAt;
     for (size_t i = 0; i < song.samples.size(); ++i) {
-        sampleHeaderAt.push_back(out.size());
-        out.patch32(sampleTable + 4 * uint32_t(i), out.size());
+        sampleHeaderAt.push_back(offset(out));
+        patch32(out, sampleTable + 4 * uint32_t(i), offset(out));
         writeSampleHeader(out, song.samples[i]);
     }
 
-    where.patterns = out.size();
+    where.patterns = offset(out);
     for (size_t i = 0; i < song.patterns.size(); ++i) {
         const std::vector<uint8_t> packed = packPattern(song.patterns[i], song.channels);
         require(packed.size() <= MaxPackedPattern, "ITWriter: pattern too large to pack");
-        out.patch32(patternTable + 4 * uint32_t(i), out.size());
+        patch32(out, patternTable + 4 * uint32_t(i), offset(out));
         out.u16(uint16_t(packed.size()));
         out.u16(uint16_t(song.patterns[i].rows()));
         out.u32(0);
         out.bytes.insert(out.bytes.end(), packed.begin(), packed.end());
     }
 
-    where.sampleData = out.size();
+    where.sampleData = offset(out);
     for (size_t i = 0; i < song.samples.size(); ++i) {
-        out.patch32(sampleHeaderAt[i] + SampleDataPointerField, out.size());
+        patch32(out, sampleHeaderAt[i] + SampleDataPointerField, offset(out));
         writeSampleData(out, song.samples[i]);
     }
     if (layout)

@@ -1,8 +1,9 @@
 #pragma once
-// Writer of Impulse Tracker modules in sample mode (no instruments): song
-// settings, an order list, packed patterns and uncompressed signed PCM samples.
-// The data generator composes the intro's music with it; tests build small
-// modules with it to check players against known content.
+// Writer of Impulse Tracker modules: song settings, an order list, packed
+// patterns, uncompressed signed PCM samples and, optionally, instruments
+// (envelopes, filter, new-note action) that the patterns play in place of
+// bare samples. The data generator composes the intro's music with it; tests
+// build small modules with it to check players against known content.
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -45,7 +46,7 @@ constexpr int16_t ITNoVolume = -1;
 
 struct ITCell {
     int16_t note = ITNote::None;
-    uint8_t sample = 0;       // 1..99, 0 = none
+    uint8_t sample = 0;          // 1..99, 0 = none: an instrument when the song has instruments
     int16_t volume = ITNoVolume; // volume column byte: 0..64 volume, 128..192 panning, ...
     uint8_t effect = ITEffect::None;
     uint8_t param = 0;
@@ -95,6 +96,40 @@ struct ITSample {
     uint32_t length() const { return uint32_t(sixteenBit ? data16.size() : data8.size()); }
 };
 
+// An envelope of up to 25 nodes, the first at tick 0 and each later one at
+// a later tick. Values: volume 0..64, panning and pitch -32..32. Loops name
+// node indices (begin <= end); -1 for none. The sustain loop holds while the
+// note is on; the loop repeats for the note's whole life.
+struct ITEnvelopeNode {
+    int8_t value;
+    uint16_t tick;
+};
+
+struct ITEnvelope {
+    std::vector<ITEnvelopeNode> nodes; // empty: the envelope is off
+    int loopBegin = -1, loopEnd = -1;
+    int sustainBegin = -1, sustainEnd = -1;
+};
+
+// What a note still sounding does when the next note starts in its channel.
+enum class ITNewNote : uint8_t { Cut, Continue, NoteOff, Fade };
+
+struct ITInstrument {
+    std::string name;     // up to 25 characters
+    std::string fileName; // up to 12 characters
+    uint8_t sample = 1;   // the sample every note plays, 1-based
+    ITNewNote newNote = ITNewNote::Cut;
+    uint16_t fadeOut = 0;       // 0..256: volume lost per tick once released, in 1/1024
+    uint8_t globalVolume = 128; // 0..128
+    int defaultPan = -1;        // 0..64, or -1 for none
+    int filterCutoff = -1;      // 0..127 low-pass cutoff, or -1 for no filter
+    int filterResonance = -1;   // 0..127, or -1
+    ITEnvelope volume;
+    ITEnvelope panning;
+    ITEnvelope pitch;
+    bool pitchIsFilter = false; // the pitch envelope moves the filter's cutoff instead
+};
+
 struct ITSong {
     std::string name; // up to 25 characters
     uint8_t initialSpeed = 6;    // ticks per row
@@ -111,12 +146,14 @@ struct ITSong {
     std::vector<uint8_t> orders; // pattern numbers, 254 = skip; the end mark is added
     std::vector<ITPattern> patterns;
     std::vector<ITSample> samples;
+    std::vector<ITInstrument> instruments; // empty: the cells name samples
 
     ITSong();
 };
 
 // Byte offsets of the parts of a written module, as the header's tables hold them.
 struct ITLayout {
+    uint32_t instruments = 0;   // offset of the first instrument header
     uint32_t sampleHeaders = 0; // offset of the first sample header
     uint32_t patterns = 0;      // offset of the first pattern
     uint32_t sampleData = 0;    // offset of the first sample's PCM data
