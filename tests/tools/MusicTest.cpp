@@ -1,7 +1,10 @@
-// The intro's music as the sound library's decoder plays it: it loads, keeps
-// the intro's timeline, stays below full scale and loops over the gallery.
+// The intro's music as the sound library's decoder plays it: it loads (in a
+// second player too), keeps the intro's timeline, has a listener's dynamics
+// within broadcast limits and a clean top end, and loops over a gallery part
+// long enough not to repeat for a minute.
 #include "platform/SoundMixer.h"
 #include "tests/support/ScratchFiles.h"
+#include "tests/tools/SoundMeasures.h"
 #include "tools/assets/AssetRegistry.h"
 #include "tools/assets/music/Composition.h"
 #include "tools/writers/ITWriter.h"
@@ -11,9 +14,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <regex>
+#include <string>
 #include <utility>
 
 namespace {
@@ -37,15 +43,13 @@ Module load(const std::vector<uint8_t>& bytes)
 }
 
 // One complete playback, shared by the tests: when every (order, row) was
-// first heard, and the level of the sound.
+// first heard, and the sound itself.
 struct Playback {
     Music music = composeMusic();
     std::vector<uint8_t> bytes = Morvu::writers::writeIT(music.song);
     std::map<std::pair<int, int>, double> rowStart;
+    std::vector<float> sound; // interleaved stereo at Rate
     double seconds = 0;
-    float peak = 0;
-    double mainSquares = 0;
-    size_t mainFrames = 0;
 
     Playback()
     {
@@ -61,14 +65,7 @@ struct Playback {
             const size_t got = openmpt_module_read_interleaved_float_stereo(mod.get(), Rate, Chunk, buffer.data());
             if (got == 0)
                 break;
-            for (size_t i = 0; i < got * 2; ++i) {
-                peak = std::max(peak, std::fabs(buffer[i]));
-                const double t = double(frames + i / 2) / Rate;
-                if (t >= 21.619 && t < 64.6) {
-                    mainSquares += double(buffer[i]) * buffer[i];
-                    ++mainFrames;
-                }
-            }
+            sound.insert(sound.end(), buffer.begin(), buffer.begin() + long(2 * got));
             frames += got;
         }
         seconds = double(frames) / Rate;
@@ -79,6 +76,22 @@ struct Playback {
         const auto it = rowStart.find({order, row});
         return it == rowStart.end() ? -1.0 : it->second;
     }
+
+    // The sound from `from` to `to` seconds.
+    std::vector<float> stretch(double from, double to) const
+    {
+        const size_t a = std::min(sound.size(), 2 * size_t(from * Rate));
+        const size_t b = std::min(sound.size(), 2 * size_t(to * Rate));
+        return std::vector<float>(sound.begin() + long(a), sound.begin() + long(b));
+    }
+
+    int galleryRows() const
+    {
+        int rows = 0;
+        for (size_t i = size_t(music.loopOrder); i < music.song.orders.size(); ++i)
+            rows += music.song.patterns[music.song.orders[i]].rows();
+        return rows;
+    }
 };
 
 const Playback& playback()
@@ -87,7 +100,7 @@ const Playback& playback()
     return p;
 }
 
-TEST(Music, LoadsAsASampleModeModule)
+TEST(Music, LoadsWithItsInstruments)
 {
     const Playback& p = playback();
     Module mod = load(p.bytes);
@@ -95,7 +108,8 @@ TEST(Music, LoadsAsASampleModeModule)
     EXPECT_EQ(openmpt_module_get_num_channels(mod.get()), p.music.song.channels);
     EXPECT_EQ(openmpt_module_get_num_orders(mod.get()), int(p.music.song.orders.size()));
     EXPECT_EQ(openmpt_module_get_num_samples(mod.get()), int(p.music.song.samples.size()));
-    EXPECT_EQ(openmpt_module_get_num_instruments(mod.get()), 0);
+    EXPECT_GT(p.music.song.instruments.size(), 0u);
+    EXPECT_EQ(openmpt_module_get_num_instruments(mod.get()), int(p.music.song.instruments.size()));
     const char* type = openmpt_module_get_metadata(mod.get(), "type");
     EXPECT_STREQ(type, "it");
     openmpt_free_string(type);
@@ -108,15 +122,45 @@ TEST(Music, LoadsAsASampleModeModule)
     EXPECT_EQ(warnings, std::vector<std::string>{});
 }
 
+// A second, independent player reads the same file: its own loader reports
+// the song's channels, instruments and samples (it prints "Unrecognized
+// file format" and nothing of the sort for a file it cannot read).
+TEST(Music, ASecondPlayerReadsIt)
+{
+    if (std::system("command -v xmp >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xmp is not installed";
+    const Playback& p = playback();
+    Morvu::test::TempDir dir;
+    const std::string file = dir.write("mx_ul00.it", p.bytes);
+    const std::string command = "xmp --load-only -v '" + file + "' 2>&1";
+    std::string report;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char line[512];
+        while (fgets(line, sizeof line, pipe))
+            report += line;
+        pclose(pipe);
+    }
+    const auto field = [&](const char* name) {
+        std::smatch m;
+        const std::regex pattern(std::string(name) + " *: *([0-9]+)");
+        return std::regex_search(report, m, pattern) ? std::stoi(m[1]) : -1;
+    };
+    EXPECT_EQ(field("Channels"), p.music.song.channels) << report;
+    EXPECT_EQ(field("Instruments"), int(p.music.song.instruments.size())) << report;
+    EXPECT_EQ(field("Samples"), int(p.music.song.samples.size())) << report;
+}
+
 TEST(Music, PlaysThroughTheIntroAndOneGalleryRound)
 {
     const Playback& p = playback();
     Module mod = load(p.bytes);
     ASSERT_TRUE(mod);
     const double duration = openmpt_module_get_duration_seconds(mod.get());
-    // The gallery starts at 64.6 s; one round of it lasts 24 bars (33 s).
-    EXPECT_GT(duration, 95.0);
-    EXPECT_LT(duration, 100.0);
+    // The gallery starts at 64.6 s and is the song's last part; at least 48
+    // bars at 174 beats a minute.
+    const int rows = p.galleryRows();
+    EXPECT_GE(rows, 48 * 16);
+    EXPECT_NEAR(duration, 64.6 + rows * 15.0 / 174.0, 0.5);
     EXPECT_NEAR(p.seconds, duration, 0.5);
 }
 
@@ -135,14 +179,83 @@ TEST(Music, TimelineRowsSoundWithinOneRowOfTheirMoment)
     }
 }
 
-TEST(Music, StaysBelowFullScaleAtAModuleLikeLoudness)
+// Played once through, as the intro plays it: loud parts and quiet ones a
+// listener hears as such, an integrated loudness of streaming and broadcast
+// practice with a true peak that leaves an encoder room, and a top octave
+// that does not fizz.
+TEST(Music, HasDynamicsWithinBroadcastLimits)
 {
     const Playback& p = playback();
-    ASSERT_GT(p.mainFrames, 0u);
-    EXPECT_LT(p.peak, 0.98f);
-    const double rmsDb = 10.0 * std::log10(p.mainSquares / double(p.mainFrames));
-    EXPECT_GT(rmsDb, -17.0);
-    EXPECT_LT(rmsDb, -11.0);
+    ASSERT_GT(p.seconds, 60.0);
+    using namespace Morvu::test;
+    EXPECT_NEAR(integratedLoudness(p.sound, Rate), -14.0, 1.0);
+    EXPECT_GE(loudnessRange(p.sound, Rate), 5.0);
+    EXPECT_LE(truePeakDb(p.sound, Rate), -1.0);
+    EXPECT_LE(energyAboveDb(p.sound, Rate, 12000.0), -25.0);
+    // The main section keeps a module's usual level.
+    const std::vector<float> main = p.stretch(21.619, 64.6);
+    double squares = 0;
+    for (float v : main)
+        squares += double(v) * v;
+    const double rmsDb = 10.0 * std::log10(squares / double(main.size()));
+    EXPECT_GT(rmsDb, -18.0);
+    EXPECT_LT(rmsDb, -12.0);
+}
+
+// When the cover's strips slide in at 16.5 s, the music hits with them.
+TEST(Music, AccentsTheCoverStrips)
+{
+    const Playback& p = playback();
+    const auto strips =
+        std::find_if(p.music.cues.begin(), p.music.cues.end(), [](const auto& c) { return c.name == "cover strips"; });
+    ASSERT_NE(strips, p.music.cues.end());
+    const double at = p.timeOf(strips->order, strips->row);
+    ASSERT_GT(at, 1.0);
+    using Morvu::test::integratedLoudness;
+    EXPECT_GT(integratedLoudness(p.stretch(at, at + 0.5), Rate),
+              integratedLoudness(p.stretch(at - 2.5, at), Rate) + 4.0);
+}
+
+// The gallery waits for the viewer, so its part loops for as long as they
+// take: over a minute no stretch of its loudness envelope (10 ms blocks)
+// comes back like a repeat (correlation 0.9), until the loop itself does.
+TEST(Music, GalleryPartRunsOverAMinuteBeforeItRepeats)
+{
+    const Playback& p = playback();
+    Module mod = load(p.bytes);
+    ASSERT_TRUE(mod);
+    openmpt_module_set_repeat_count(mod.get(), -1);
+    openmpt_module_set_position_order_row(mod.get(), p.music.loopOrder, 0);
+    const double round = p.galleryRows() * 15.0 / 174.0;
+    ASSERT_GT(round, 60.0);
+    std::vector<float> sound(2 * size_t((round + 61.0) * Rate));
+    for (size_t done = 0; done < sound.size() / 2;) {
+        const size_t got = openmpt_module_read_interleaved_float_stereo(
+            mod.get(), Rate, std::min<size_t>(4096, sound.size() / 2 - done), sound.data() + 2 * done);
+        ASSERT_GT(got, 0u);
+        done += got;
+    }
+    using namespace Morvu::test;
+    const std::vector<double> envelope = rmsEnvelope(sound, Rate, 0.01);
+    const size_t window = size_t(round * 100.0);
+    double closest = -1, closestLag = 0;
+    for (size_t lag = 100; lag <= 6000; ++lag) {
+        const double c = envelopeCorrelation(envelope, 0, window, lag);
+        if (c > closest) {
+            closest = c;
+            closestLag = double(lag) / 100.0;
+        }
+    }
+    EXPECT_LT(closest, 0.9) << "like a repeat after " << closestLag << " s";
+    // The measure does see the loop come round (players round ticks to
+    // whole samples, so it comes a little early).
+    double atLoop = -1;
+    for (size_t lag = window - 100; lag <= window + 10; ++lag)
+        atLoop = std::max(atLoop, envelopeCorrelation(envelope, 0, 6000, lag));
+    EXPECT_GT(atLoop, 0.9);
+    // Its phrases differ in level as well: a breakdown and a build.
+    EXPECT_GE(loudnessRange(std::vector<float>(sound.begin(), sound.begin() + long(2 * size_t(round * Rate))), Rate),
+              4.0);
 }
 
 TEST(Music, ReturnsToTheGalleryAfterItsEnd)

@@ -40,6 +40,7 @@ constexpr uint8_t Special = 19;        // Sxy
 constexpr uint8_t SetTempo = 20;       // Txx
 constexpr uint8_t GlobalVolume = 22;   // Vxx
 constexpr uint8_t SetPanning = 24;     // Xxx
+constexpr uint8_t FilterCutoff = 26;   // Zxx: 00..7F sets the low-pass cutoff
 } // namespace ITEffect
 
 constexpr int16_t ITNoVolume = -1;

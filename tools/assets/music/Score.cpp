@@ -23,14 +23,21 @@ ITCell& Score::at(int row, int channel)
     return cells[size_t(row) * size_t(channelCount) + size_t(channel)];
 }
 
-void Score::note(int row, int channel, int pitch, uint8_t sample, int vol, int length)
+void Score::note(int row, int channel, int pitch, uint8_t instrument, int vol, int length)
 {
     ITCell& cell = at(row, channel);
     cell.note = int16_t(pitch);
-    cell.sample = sample;
+    cell.sample = instrument;
     cell.volume = int16_t(vol);
     if (length > 0 && row + length < rows())
-        cut(row + length, channel);
+        release(row + length, channel);
+}
+
+void Score::release(int row, int channel)
+{
+    ITCell& cell = at(row, channel);
+    if (cell.note == ITNote::None)
+        cell.note = ITNote::Off;
 }
 
 void Score::cut(int row, int channel)

@@ -20,9 +20,13 @@ public:
     int rows() const { return int(cells.size()) / channelCount; }
     writers::ITCell& at(int row, int channel);
 
-    // A note with its sample and volume; with length > 0 the note is cut
-    // `length` rows later unless another note is already placed there.
-    void note(int row, int channel, int pitch, uint8_t sample, int volume, int length = 0);
+    // A note with its instrument and volume; with length > 0 the note is
+    // released `length` rows later unless another note is already placed
+    // there.
+    void note(int row, int channel, int pitch, uint8_t instrument, int volume, int length = 0);
+    // A note-off (the instrument's release follows) or a cut (silence at
+    // once), unless the cell already holds a note.
+    void release(int row, int channel);
     void cut(int row, int channel);
     // Replaces whatever the cell holds with a note cut.
     void silence(int row, int channel);
