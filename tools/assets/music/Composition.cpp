@@ -288,12 +288,13 @@ public:
             score.ramp(ch, from, to, v0, v1);
     }
 
-    // The low-pass cutoff of a channel moving on every row of [from, to).
+    // The low-pass cutoff of a channel moving on every row of [from, to),
+    // reaching cutoff1 on the last (127 opens the filter fully).
     void sweep(int channel, int from, int to, int cutoff0, int cutoff1)
     {
         for (int row = from; row < to; ++row)
             score.effect(row, channel, ITEffect::FilterCutoff,
-                         uint8_t(cutoff0 + (cutoff1 - cutoff0) * (row - from) / (to - from)));
+                         uint8_t(cutoff0 + (cutoff1 - cutoff0) * (row - from) / (to - 1 - from)));
     }
 
     // A short chord on the stab channels.

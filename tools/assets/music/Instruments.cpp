@@ -139,8 +139,8 @@ Signal metal(Rng& rng, const MetalShape& shape)
     return s;
 }
 
-constexpr MetalShape ClosedHatShape{0.10, 6500.0, 11000.0, 0.020, 0.012, 0.35};
-constexpr MetalShape OpenHatShape{0.50, 6000.0, 10500.0, 0.16, 0.09, 0.35};
+constexpr MetalShape ClosedHatShape{0.10, 7000.0, 13000.0, 0.020, 0.012, 0.35};
+constexpr MetalShape OpenHatShape{0.50, 6500.0, 12500.0, 0.16, 0.09, 0.35};
 constexpr MetalShape CrashShape{2.0, 2500.0, 9500.0, 0.80, 0.30, 0.2};
 constexpr MetalShape SwellShape{SwellSeconds, 2500.0, 9000.0, 0.70, 0.30, 0.2};
 
