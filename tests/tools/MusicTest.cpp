@@ -13,12 +13,13 @@
 #include <libopenmpt/libopenmpt.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <regex>
 #include <string>
 #include <utility>
 
@@ -140,10 +141,14 @@ TEST(Music, ASecondPlayerReadsIt)
             report += line;
         pclose(pipe);
     }
-    const auto field = [&](const char* name) {
-        std::smatch m;
-        const std::regex pattern(std::string(name) + " *: *([0-9]+)");
-        return std::regex_search(report, m, pattern) ? std::stoi(m[1]) : -1;
+    // The number after "Name ... :" on the report's line for `name`.
+    const auto field = [&](const std::string& name) {
+        const size_t at = report.find("\n" + name);
+        const size_t colon = at == std::string::npos ? at : report.find(':', at);
+        const size_t digits = colon == std::string::npos ? colon : report.find_first_not_of(' ', colon + 1);
+        if (digits == std::string::npos || !std::isdigit(static_cast<unsigned char>(report[digits])))
+            return -1;
+        return std::atoi(report.c_str() + digits);
     };
     EXPECT_EQ(field("Channels"), p.music.song.channels) << report;
     EXPECT_EQ(field("Instruments"), int(p.music.song.instruments.size())) << report;

@@ -400,11 +400,16 @@ public:
             score.silence(Main - 1, ch);
     }
 
-    // A reversed cymbal that ends on `row`, where the next part begins.
-    // Its own channel: the crash that usually starts that part would cut it.
+    // A reversed cymbal that swells up to `row`, where the next part begins:
+    // struck late enough that its loudest end reaches the beat, not a gap
+    // before it. Its own channel: the crash that usually starts that part
+    // would cut it.
     void swellInto(int row, int vol)
     {
-        score.note(rowNearest(rowMs(row) / 1000.0 - SwellSeconds), SwellCh, 60, ReverseCrash, vol);
+        int start = row;
+        while (rowMs(row) - rowMs(start - 1) <= SwellSeconds * 1000.0)
+            --start;
+        score.note(start, SwellCh, 60, ReverseCrash, vol);
     }
 
     // A riser: noise through the opening filter, its pitch sliding up.
