@@ -7,6 +7,7 @@
 #include "tests/tools/SoundMeasures.h"
 #include "tools/assets/AssetRegistry.h"
 #include "tools/assets/music/Composition.h"
+#include "tools/assets/music/Instruments.h"
 #include "tools/writers/ITWriter.h"
 
 #include <gtest/gtest.h>
@@ -307,6 +308,61 @@ TEST(Music, SamplesStartEndAndLoopWithoutJumps)
         }
         ASSERT_GT(s.loopBegin, 0u) << s.name;
         EXPECT_NEAR(d[s.loopEnd - 1], d[s.loopBegin - 1], Quiet) << s.name;
+    }
+}
+
+// The fundamental of a steady tone, in Hz: the lag of the strongest
+// autocorrelation between `lowHz` and `highHz`, refined between samples.
+double fundamentalHz(const std::vector<float>& stereo, double lowHz, double highHz)
+{
+    const size_t frames = stereo.size() / 2;
+    const auto at = [&](size_t lag) {
+        double sum = 0;
+        for (size_t i = 0; i + lag < frames; ++i)
+            sum += double(stereo[2 * i]) * stereo[2 * (i + lag)];
+        return sum;
+    };
+    const size_t first = size_t(Rate / highHz), last = size_t(Rate / lowHz) + 1;
+    size_t best = first;
+    for (size_t lag = first; lag <= last; ++lag)
+        if (at(lag) > at(best))
+            best = lag;
+    const double a = at(best - 1), b = at(best), c = at(best + 1);
+    const double shift = 0.5 * (a - c) / (a - 2 * b + c);
+    return Rate / (double(best) + shift);
+}
+
+// Samples come at their own rates: every pitched instrument still plays the
+// note it is given (A at 440 Hz, the bass two octaves lower). Sustained
+// tones are heard once their filters have settled, the short ones early.
+TEST(Music, PitchedInstrumentsPlayTheirNotes)
+{
+    using namespace Morvu::assets::music;
+    using namespace Morvu::writers;
+    const Music music = composeMusic();
+    const struct {
+        uint8_t instrument;
+        int note;
+        double hz;
+        double from, to; // seconds of the note heard
+    } cases[] = {
+        {Bass, 45, 110.0, 0.4, 1.0},     {Pad, 69, 440.0, 0.4, 1.0},   {Lead, 69, 440.0, 0.4, 1.0},
+        {LeadEcho, 69, 440.0, 0.4, 1.0}, {Pulse, 69, 440.0, 0.4, 1.0}, {PulseEcho, 69, 440.0, 0.4, 1.0},
+        {Pluck, 69, 440.0, 0.05, 0.3},   {Stab, 69, 440.0, 0.05, 0.3},
+    };
+    for (const auto& c : cases) {
+        ITSong song = music.song;
+        song.channels = 1;
+        song.orders = {0};
+        song.patterns.assign(1, ITPattern(32));
+        song.patterns[0].at(0, 0) = {int16_t(c.note), c.instrument, 64, ITEffect::None, 0};
+        Module mod = load(writeIT(song));
+        ASSERT_TRUE(mod);
+        std::vector<float> sound(2 * size_t(Rate * c.to));
+        openmpt_module_read_interleaved_float_stereo(mod.get(), Rate, sound.size() / 2, sound.data());
+        const std::vector<float> heard(sound.begin() + 2 * long(Rate * c.from), sound.end());
+        EXPECT_NEAR(fundamentalHz(heard, c.hz * 0.8, c.hz * 1.25), c.hz, c.hz * 0.003)
+            << music.song.instruments[size_t(c.instrument - 1)].name;
     }
 }
 
