@@ -298,8 +298,10 @@ TEST(Music, SamplesStartEndAndLoopWithoutJumps)
     const auto samples = composeMusic().song.samples;
     ASSERT_FALSE(samples.empty());
     for (const auto& s : samples) {
-        ASSERT_TRUE(s.sixteenBit) << s.name;
-        const auto& d = s.data16;
+        // On the 16-bit scale, whatever the sample's depth.
+        std::vector<int> d(s.data16.begin(), s.data16.end());
+        for (int8_t v : s.data8)
+            d.push_back(v * 256);
         ASSERT_GT(d.size(), 100u) << s.name;
         EXPECT_LE(std::abs(d.front()), Quiet) << s.name;
         if (s.loop == ITLoop::None) {

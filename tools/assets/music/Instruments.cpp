@@ -56,6 +56,16 @@ ITSample loopedTone(const char* name, const Signal& block, uint32_t attack, doub
     return out;
 }
 
+// The same sample in 8 bits, rounded.
+ITSample inEightBits(ITSample s)
+{
+    for (int16_t v : s.data16)
+        s.data8.push_back(int8_t(std::clamp<long>(std::lround(v / 256.0), -128, 127)));
+    s.data16.clear();
+    s.sixteenBit = false;
+    return s;
+}
+
 // --- drums ------------------------------------------------------------------
 
 Signal kick()
@@ -177,7 +187,8 @@ ITSample noiseLoop(Rng& rng)
     Signal block(samples(0.5, rate));
     for (double& v : block)
         v = rng.bipolar();
-    return loopedTone("noise", block, samples(0.01, rate), rate, MiddleC);
+    // Noise in 8 bits is still noise: half the bytes, nothing to hear.
+    return inEightBits(loopedTone("noise", block, samples(0.01, rate), rate, MiddleC));
 }
 
 // --- tones ------------------------------------------------------------------
