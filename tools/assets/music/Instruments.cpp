@@ -338,6 +338,18 @@ ITEnvelope shape(std::vector<writers::ITEnvelopeNode> nodes, int loopBegin = -1,
     return e;
 }
 
+// A voice's echo: the same sound behind a lower cutoff, at its own level,
+// letting go sooner so the repeats do not pile up.
+ITInstrument echoOf(const ITInstrument& voice, const char* name, int cutoff, uint8_t level)
+{
+    ITInstrument echo = voice;
+    echo.name = name;
+    echo.filterCutoff = cutoff;
+    echo.globalVolume = level;
+    echo.fadeOut = 24;
+    return echo;
+}
+
 // Ticks last 14.4 ms at the song's usual tempo: 6 to a row, 96 to a bar.
 std::vector<ITInstrument> instruments()
 {
@@ -378,12 +390,7 @@ std::vector<ITInstrument> instruments()
     lead.volume = held({{64, 0}, {56, 8}, {50, 36}});
     lead.fadeOut = 40;
     out.push_back(lead);
-    ITInstrument echo = lead;
-    echo.name = "lead echo";
-    echo.filterCutoff = 96;
-    echo.globalVolume = 51;
-    echo.fadeOut = 24;
-    out.push_back(echo);
+    out.push_back(echoOf(lead, "lead echo", 96, 51));
 
     out.push_back(plain("pluck", PluckSample, 45, ITNewNote::Continue));
 
@@ -392,12 +399,7 @@ std::vector<ITInstrument> instruments()
     pulse.volume = held({{64, 0}, {58, 10}, {52, 40}});
     pulse.fadeOut = 40;
     out.push_back(pulse);
-    ITInstrument pulseEcho = pulse;
-    pulseEcho.name = "pulse echo";
-    pulseEcho.filterCutoff = 90;
-    pulseEcho.globalVolume = 44;
-    pulseEcho.fadeOut = 24;
-    out.push_back(pulseEcho);
+    out.push_back(echoOf(pulse, "pulse echo", 90, 44));
 
     // A chord struck short: the pad's sample, bright at once and dying in
     // half a second.
