@@ -24,6 +24,8 @@
 // ULVANE_WEB_PAGE=DIR measures another build of the page,
 // ULVANE_BENCH_VIEWPORT=640x480 another window size (default 1280x960), and
 // ULVANE_BENCH_ROUNDS=N repeats the browser run N times (default 1),
+// ULVANE_BENCH_CPU_SLOWDOWN=N slows the page's processor N times (Chromium's
+// CPU throttling, as its developer tools offer for a phone's slower one),
 // ULVANE_BENCH_TRACE=1 records the kernel's thread switches over the main
 // section (perf, as root) to name, for each frame over 8 ms, the threads that
 // held the processors while it was drawn (and the host, for the time a
@@ -52,6 +54,7 @@ const [viewWidth, viewHeight] = (process.env.ULVANE_BENCH_VIEWPORT || '1280x960'
 const rounds = Math.max(1, Number(process.env.ULVANE_BENCH_ROUNDS || 1));
 const traceSwitches = process.env.ULVANE_BENCH_TRACE === '1';
 const playControl = process.env.ULVANE_BENCH_CONTROL === '1';
+const cpuSlowdown = Math.max(1, Number(process.env.ULVANE_BENCH_CPU_SLOWDOWN || 1));
 
 // The intro's schedule on the music's clock (the opening runs before it).
 const MAIN_FROM_MS = 21600, GALLERY_FROM_MS = 64600, OPENING_MS = 7000;
@@ -186,6 +189,10 @@ async function browserRun() {
   try {
     const page = await browser.newPage();
     await page.setViewport({ width: viewWidth, height: viewHeight });
+    if (cpuSlowdown > 1) {
+      const session = await page.createCDPSession();
+      await session.send('Emulation.setCPUThrottlingRate', { rate: cpuSlowdown });
+    }
     await page.goto(server.url);
     await page.waitForFunction(() => window.ulvane && window.ulvane.state === 'ready', { timeout: 60000 });
     const promptMs = await page.evaluate(() => window.ulvane.loadedAt);
