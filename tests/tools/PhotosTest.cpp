@@ -3,6 +3,7 @@
 #include "app/PartyData.h"
 #include "tests/support/ScratchFiles.h"
 #include "tools/assets/photos/JpegFile.h"
+#include "tools/assets/photos/LightFilter.h"
 #include "tools/assets/photos/PhotoShots.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +148,44 @@ TEST(PhotoLayout, TheFacesOfThePeopleInEachPhotoAreAboveTheCaptionBox)
             EXPECT_LT(f.y + f.radius * 0.8f, CaptionTop) << "the chin under the caption box";
         }
     }
+}
+
+TEST(LightSmoothing, EvensOutNoiseOnASurfaceAndKeepsItsEdges)
+{
+    // Left: a wall 3 m away, lit by a checker of noise around 1. Right: a
+    // dark panel standing 1 m in front of it, then the floor, seen from
+    // above, unlit.
+    constexpr int W = 48, H = 24;
+    const trace::PixelGrid grid{{0, 0, 0}, 400.0f, W, H};
+    std::vector<paint::Rgb> light(W * H);
+    std::vector<Vec3> normals(W * H), points(W * H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const size_t i = size_t(y * W + x);
+            const float px = float(x - W / 2) / 400.0f, py = float(H / 2 - y) / 400.0f;
+            if (x < 24) {
+                normals[i] = {0, 0, -1};
+                points[i] = Vec3{px, py, 1} * 3.0f;
+                const float v = (x + y) % 2 ? 2.0f : 0.0f;
+                light[i] = {v, v, v};
+            } else if (x < 36) {
+                normals[i] = {0, 0, -1};
+                points[i] = Vec3{px, py, 1} * 2.0f;
+            } else {
+                normals[i] = {0, 1, 0};
+                points[i] = Vec3{px, py, 1} * 2.5f;
+            }
+        }
+    trace::smoothLight(light, normals, points, grid, 5);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            SCOPED_TRACE("pixel " + std::to_string(x) + ", " + std::to_string(y));
+            const float v = light[size_t(y * W + x)].g;
+            if (x < 24)
+                EXPECT_NEAR(v, 1.0f, 0.15f) << "the wall's noise evened out";
+            else
+                EXPECT_LT(v, 0.01f) << "the wall's light stays off the panel and the floor";
+        }
 }
 
 TEST_F(Photos, PaintingAPhotoAgainGivesTheSameFile)

@@ -1,6 +1,7 @@
 #include "tools/assets/photos/LightTransport.h"
 
 #include "tools/assets/paint/Random.h"
+#include "tools/assets/photos/LightFilter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,8 +17,10 @@ constexpr float InversePi = 1.0f / Pi;
 // Light is counted as from at least this far (squared), so that a point
 // next to a light gets a bounded share of it.
 constexpr float MinLightDistance2 = 0.02f;
-// The most one sample of the hall's lights may add to a point's light.
-constexpr float MaxShare = 0.4f;
+// The most one sample of the hall's lights may add to a point's
+// irradiance (over pi), and the most light one bounce may bring.
+constexpr float MaxShare = 0.6f;
+constexpr float MaxBounce = 0.15f;
 
 uint64_t mixBits(uint64_t x)
 {
@@ -164,40 +167,66 @@ Surface surfaceAt(const Scene& scene, const Hit& hit)
     return s;
 }
 
+// Light from one light at a point: the irradiance it brings (over pi, so
+// that the albedo turns it into reflected light) and where it comes from.
+struct Incoming {
+    Rgb irradiance;
+    Vec3 toLight;
+};
+
+// What one camera ray brings back, in two parts: the light that stays sharp
+// (what glows, the camera's flash and the highlights) and the irradiance
+// (over pi) from the hall's own lights and from the bounce, which is noisy
+// and is smoothed over the picture before the albedo multiplies it.
+struct PathSample {
+    Rgb sharp;
+    Rgb soft;     // from the hall's lights
+    Rgb indirect; // from the bounce, when there was one
+    Rgb albedo;
+    Vec3 normal;
+    Vec3 point;
+};
+
 class Tracer {
 public:
     Tracer(const Scene& s, const Lighting& l) : scene(s), lighting(l), chooser(l) {}
 
-    Rgb pixel(const Camera& camera, float px, float py, paint::Random& random, bool bounce) const;
+    PathSample trace(const Camera& camera, float px, float py, paint::Random& random, bool bounce) const;
 
 private:
-    // Light arriving at the point straight from the lights, as reflected
-    // towards view (unit, from the point to the eye).
-    Rgb direct(const Hit& hit, const Surface& surface, Vec3 view, paint::Random& random) const;
-    Rgb fromPoint(const PointLight& light, const Hit& hit, const Surface& surface, Vec3 view,
-                  paint::Random& random) const;
-    Rgb fromArea(const AreaLight& light, const Hit& hit, const Surface& surface, Vec3 view,
-                 paint::Random& random) const;
-    Rgb reflect(const Surface& surface, Vec3 normal, Vec3 toLight, Vec3 view) const
+    Incoming fromPoint(const PointLight& light, const Hit& hit, paint::Random& random) const;
+    Incoming fromArea(const AreaLight& light, const Hit& hit, paint::Random& random) const;
+    // One of the hall's lights, picked by the chooser and weighted by how
+    // rarely it is picked, its share capped.
+    Incoming fromHall(const Hit& hit, paint::Random& random) const;
+    Incoming fromFlash(const Hit& hit, paint::Random& random) const
     {
-        Rgb brdf = surface.albedo * InversePi;
-        if (surface.gloss > 0.0f) {
-            const Vec3 halfway = normalise(toLight + view);
-            const float s = std::max(0.0f, dot(halfway, normal));
-            const float highlight = surface.gloss * (surface.shininess + 2.0f) * (0.5f * InversePi) *
-                                    std::pow(s, surface.shininess);
-            brdf += Rgb{highlight, highlight, highlight};
-        }
-        return brdf;
+        if (lighting.flash < 0)
+            return {};
+        return fromPoint(lighting.points[size_t(lighting.flash)], hit, random);
     }
+    // Light reflected towards view (unit, from the point to the eye) by the
+    // surface's highlight.
+    static Rgb highlight(const Surface& surface, Vec3 normal, const Incoming& in, Vec3 view)
+    {
+        if (surface.gloss <= 0.0f || (in.irradiance.r <= 0.0f && in.irradiance.g <= 0.0f && in.irradiance.b <= 0.0f))
+            return {};
+        const Vec3 halfway = normalise(in.toLight + view);
+        const float s = std::max(0.0f, dot(halfway, normal));
+        // The irradiance is already over pi; the lobe is normalised to the
+        // same 1 / (2 pi) that this leaves.
+        const float lobe = surface.gloss * (surface.shininess + 2.0f) * 0.5f * std::pow(s, surface.shininess);
+        return in.irradiance * lobe;
+    }
+    // Light leaving a point that a bounce ray found, towards the ray.
+    Rgb bounced(const Hit& hit, const Surface& surface, paint::Random& random) const;
 
     const Scene& scene;
     const Lighting& lighting;
     LightChooser chooser;
 };
 
-Rgb Tracer::fromPoint(const PointLight& light, const Hit& hit, const Surface& surface, Vec3 view,
-                      paint::Random& random) const
+Incoming Tracer::fromPoint(const PointLight& light, const Hit& hit, paint::Random& random) const
 {
     // A point on the light's ball, for soft edges to its shadows.
     Vec3 offset{random.range(-1, 1), random.range(-1, 1), random.range(-1, 1)};
@@ -219,11 +248,10 @@ Rgb Tracer::fromPoint(const PointLight& light, const Hit& hit, const Surface& su
     }
     if (scene.occluded({hit.point + hit.normal * 1e-3f, toLight}, d - 1e-3f))
         return {};
-    return light.intensity * reflect(surface, hit.normal, toLight, view) * strength;
+    return {light.intensity * (strength * InversePi), toLight};
 }
 
-Rgb Tracer::fromArea(const AreaLight& light, const Hit& hit, const Surface& surface, Vec3 view,
-                     paint::Random& random) const
+Incoming Tracer::fromArea(const AreaLight& light, const Hit& hit, paint::Random& random) const
 {
     const Vec3 target = light.corner + light.uEdge * random.unit() + light.vEdge * random.unit();
     Vec3 toLight = target - hit.point;
@@ -242,44 +270,58 @@ Rgb Tracer::fromArea(const AreaLight& light, const Hit& hit, const Surface& surf
     // The light's own quad must not count as its shadow.
     if (scene.occluded({hit.point + hit.normal * 1e-3f, toLight}, d - 2e-3f))
         return {};
-    return light.radiance * reflect(surface, hit.normal, toLight, view) * (cosine * lightCosine * area / d2);
+    return {light.radiance * (cosine * lightCosine * area / d2 * InversePi), toLight};
 }
 
-Rgb Tracer::direct(const Hit& hit, const Surface& surface, Vec3 view, paint::Random& random) const
+Incoming Tracer::fromHall(const Hit& hit, paint::Random& random) const
 {
-    Rgb total{};
-    if (lighting.flash >= 0)
-        total += fromPoint(lighting.points[size_t(lighting.flash)], hit, surface, view, random);
     int light = 0;
     float probability = 0.0f;
-    if (chooser.choose(hit.point, random.unit(), light, probability)) {
-        const Rgb sample = size_t(light) < lighting.points.size()
-                               ? fromPoint(lighting.points[size_t(light)], hit, surface, view, random)
-                               : fromArea(lighting.areas[size_t(light) - lighting.points.size()], hit, surface,
-                                          view, random);
-        // A light picked rarely but strong at this point would leave a
-        // speck: its share is capped.
-        Rgb share = sample * (1.0f / probability);
-        const float level = paint::luma(share);
-        if (level > MaxShare)
-            share = share * (MaxShare / level);
-        total += share;
-    }
-    return total;
+    if (!chooser.choose(hit.point, random.unit(), light, probability))
+        return {};
+    Incoming in = size_t(light) < lighting.points.size()
+                      ? fromPoint(lighting.points[size_t(light)], hit, random)
+                      : fromArea(lighting.areas[size_t(light) - lighting.points.size()], hit, random);
+    // A light picked rarely but strong at this point would leave a speck:
+    // its share is capped.
+    in.irradiance = in.irradiance * (1.0f / probability);
+    const float level = paint::luma(in.irradiance);
+    if (level > MaxShare)
+        in.irradiance = in.irradiance * (MaxShare / level);
+    return in;
 }
 
-Rgb Tracer::pixel(const Camera& camera, float px, float py, paint::Random& random, bool bounce) const
+Rgb Tracer::bounced(const Hit& hit, const Surface& surface, paint::Random& random) const
+{
+    // What glows reaches the first point through the lights' own samples;
+    // the small glowing things that are no light (LEDs) would only add
+    // specks, so only reflected light counts here.
+    const Rgb irradiance = fromFlash(hit, random).irradiance + fromHall(hit, random).irradiance + lighting.ambient;
+    Rgb out = surface.albedo * irradiance;
+    // A bounce that finds a small bright patch would leave a speck.
+    const float level = paint::luma(out);
+    if (level > MaxBounce)
+        out = out * (MaxBounce / level);
+    return out;
+}
+
+PathSample Tracer::trace(const Camera& camera, float px, float py, paint::Random& random, bool bounce) const
 {
     const float angle = random.unit() * 2.0f * Pi, radius = std::sqrt(random.unit());
     const Ray primary = camera.ray(px, py, std::cos(angle) * radius, std::sin(angle) * radius);
     Hit hit;
     if (!scene.intersect(primary, 1e4f, hit))
-        return {};
+        return {{}, {}, {}, {}, primary.direction * -1.0f, primary.origin + primary.direction * 1e4f};
     const Surface surface = surfaceAt(scene, hit);
     const Vec3 view = primary.direction * -1.0f;
-    Rgb total = surface.emission + direct(hit, surface, view, random);
+    PathSample out{surface.emission, {}, lighting.ambient, surface.albedo, hit.normal, hit.point};
+    const Incoming flash = fromFlash(hit, random);
+    out.sharp += surface.albedo * flash.irradiance + highlight(surface, hit.normal, flash, view);
+    const Incoming hall = fromHall(hit, random);
+    out.sharp += highlight(surface, hit.normal, hall, view);
+    out.soft += hall.irradiance;
     if (!bounce)
-        return total + surface.albedo * lighting.ambient;
+        return out;
     // One diffuse bounce, its direction drawn by the cosine.
     Vec3 a, b;
     basis(hit.normal, a, b);
@@ -288,13 +330,9 @@ Rgb Tracer::pixel(const Camera& camera, float px, float py, paint::Random& rando
     const Vec3 direction =
         normalise(a * (std::cos(phi) * r) + b * (std::sin(phi) * r) + hit.normal * std::sqrt(1.0f - r2));
     Hit second;
-    if (!scene.intersect({hit.point + hit.normal * 1e-3f, direction}, 1e4f, second))
-        return total + surface.albedo * lighting.ambient;
-    const Surface next = surfaceAt(scene, second);
-    // What glows reaches the point through the lights' own samples; the
-    // small glowing things that are no light (LEDs) would only add specks.
-    const Rgb incoming = direct(second, next, direction * -1.0f, random) + next.albedo * lighting.ambient;
-    return total + surface.albedo * incoming;
+    if (scene.intersect({hit.point + hit.normal * 1e-3f, direction}, 1e4f, second))
+        out.indirect = bounced(second, surfaceAt(scene, second), random);
+    return out;
 }
 
 } // namespace
@@ -339,23 +377,52 @@ std::vector<Rgb> render(const Scene& scene, const Lighting& lighting, const Came
                         const RenderSettings& settings)
 {
     const Tracer tracer(scene, lighting);
-    std::vector<Rgb> image(size_t(width) * size_t(height));
+    const size_t count = size_t(width) * size_t(height);
+    std::vector<Rgb> sharp(count), soft(count), albedo(count);
+    std::vector<Vec3> normals(count), points(count);
     const int n = std::max(1, settings.samplesPerSide);
+    const int bounces = settings.bounce ? std::clamp(settings.bounceSamples, 1, n * n) : 0;
     const float weight = 1.0f / float(n * n);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             paint::Random random(mixBits((uint64_t(settings.seed) << 40) ^ (uint64_t(y) << 20) ^ uint64_t(x)));
-            Rgb sum{};
-            // Stratified across the pixel.
+            Rgb sharpSum{}, albedoSum{}, softSum{}, litSum{}, indirectSum{};
+            Vec3 normalSum{}, pointSum{};
+            // Stratified across the pixel; the first few samples bounce.
             for (int sy = 0; sy < n; ++sy)
                 for (int sx = 0; sx < n; ++sx) {
                     const float px = float(x) + (float(sx) + random.unit()) / float(n);
                     const float py = float(y) + (float(sy) + random.unit()) / float(n);
-                    sum += tracer.pixel(camera, px, py, random, settings.bounce);
+                    const int index = sy * n + sx;
+                    const PathSample sample = tracer.trace(camera, px, py, random, index < bounces);
+                    sharpSum += sample.sharp;
+                    albedoSum += sample.albedo;
+                    softSum += sample.soft;
+                    litSum += sample.albedo * sample.soft;
+                    if (index < bounces)
+                        indirectSum += sample.indirect;
+                    normalSum = normalSum + sample.normal;
+                    pointSum = pointSum + sample.point;
                 }
-            image[size_t(y) * size_t(width) + size_t(x)] = sum * weight;
+            const size_t i = size_t(y) * size_t(width) + size_t(x);
+            sharp[i] = sharpSum * weight;
+            albedo[i] = albedoSum * weight;
+            // The irradiance as the albedo weighs it, so that albedo times
+            // irradiance is the pixel's light where the surface changes
+            // within it.
+            auto weighed = [&](float lit, float albedoTotal, float plain) {
+                return albedoTotal > 1e-4f ? lit / albedoTotal : plain * weight;
+            };
+            soft[i] = {weighed(litSum.r, albedoSum.r, softSum.r), weighed(litSum.g, albedoSum.g, softSum.g),
+                       weighed(litSum.b, albedoSum.b, softSum.b)};
+            soft[i] += bounces > 0 ? indirectSum * (1.0f / float(bounces)) : lighting.ambient;
+            normals[i] = normalise(normalSum);
+            points[i] = pointSum * weight;
         }
-    return image;
+    smoothLight(soft, normals, points, {camera.eye, camera.focal, width, height}, settings.smoothingPasses);
+    for (size_t i = 0; i < count; ++i)
+        sharp[i] += albedo[i] * soft[i];
+    return sharp;
 }
 
 } // namespace Morvu::assets::trace

@@ -2,8 +2,11 @@
 // Light transport for the party photos: a camera with a small lens, the
 // hall's lights (the camera's flash, lamps, screens and LEDs), and a path
 // tracer that gathers direct light from them with shadow rays plus one
-// diffuse bounce. Every pixel draws its random numbers from its own seeded
-// sequence, so the picture does not depend on the order pixels are traced.
+// diffuse bounce. The light of the hall's many lights and of the bounce is
+// smoothed over each surface before the surface's colour is applied, so it
+// needs few samples and leaves no specks. Every pixel draws its random
+// numbers from its own seeded sequence, so the picture does not depend on
+// the order pixels are traced.
 #include "tools/assets/paint/Path.h"
 #include "tools/assets/photos/Tracer.h"
 
@@ -68,6 +71,8 @@ struct RenderSettings {
     int samplesPerSide = 4; // samples per pixel: its square
     uint32_t seed = 1;
     bool bounce = true;
+    int bounceSamples = 1;   // of a pixel's samples, how many bounce
+    int smoothingPasses = 5; // of the soft light, each twice as wide (0: none)
 };
 
 // Linear radiance of every pixel, rows top first.
