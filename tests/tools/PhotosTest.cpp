@@ -5,6 +5,7 @@
 #include "tools/assets/photos/JpegFile.h"
 #include "tools/assets/photos/LightFilter.h"
 #include "tools/assets/photos/PhotoShots.h"
+#include "tools/assets/photos/Tracer.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,44 @@ TEST(PhotoLayout, TheFacesOfThePeopleInEachPhotoAreAboveTheCaptionBox)
             EXPECT_GE(f.y, 0.0f);
             EXPECT_LT(f.y + f.radius * 0.8f, CaptionTop) << "the chin under the caption box";
         }
+    }
+}
+
+TEST(TracerTaper, RaysMeetTheConeBetweenTheBallsAndTheBallsAtTheEnds)
+{
+    // From radius 0.2 at the origin to 0.1 at (0, 1, 0). Its side is the
+    // cone touching both balls: sin a = (0.2 - 0.1) / 1, and at height y the
+    // side lies (0.2 - y sin a) / cos a from the axis.
+    trace::Scene scene;
+    const int m = scene.addMaterial(trace::Material{});
+    ASSERT_GE(scene.taper({0, 0, 0}, {0, 1, 0}, 0.2f, 0.1f, m), 0);
+    scene.build();
+    const float s = 0.1f, c = std::sqrt(1.0f - s * s);
+    struct Case {
+        const char* what;
+        Vec3 origin, direction;
+        bool hits;
+        Vec3 point, normal;
+    } cases[] = {
+        {"the side, half way up", {1, 0.5f, 0}, {-1, 0, 0}, true, {(0.2f - 0.5f * s) / c, 0.5f, 0}, {c, s, 0}},
+        {"the side, near the thin end", {0, 0.99f, -1}, {0, 0, 1}, true, {0, 0.99f, -(0.2f - 0.99f * s) / c}, {0, s, -c}},
+        {"the wide ball from below", {0, -1, 0}, {0, 1, 0}, true, {0, -0.2f, 0}, {0, -1, 0}},
+        {"the thin ball from above", {0, 2, 0}, {0, -1, 0}, true, {0, 1.1f, 0}, {0, 1, 0}},
+        {"beside the thin end", {1, 0.9f, 0.13f}, {-1, 0, 0}, false, {}, {}},
+        {"beside the middle", {1, 0.5f, 0.16f}, {-1, 0, 0}, false, {}, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        trace::Hit hit;
+        const bool hits = scene.intersect({k.origin, normalise(k.direction)}, 10.0f, hit);
+        ASSERT_EQ(hits, k.hits);
+        EXPECT_EQ(scene.occluded({k.origin, normalise(k.direction)}, 10.0f), k.hits);
+        if (!hits)
+            continue;
+        EXPECT_NEAR(hit.point.x, k.point.x, 1e-4f);
+        EXPECT_NEAR(hit.point.y, k.point.y, 1e-4f);
+        EXPECT_NEAR(hit.point.z, k.point.z, 1e-4f);
+        EXPECT_NEAR(dot(hit.normal, k.normal), 1.0f, 1e-4f);
     }
 }
 

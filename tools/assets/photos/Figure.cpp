@@ -1,6 +1,7 @@
 #include "tools/assets/photos/Figure.h"
 
 #include "tools/assets/paint/Random.h"
+#include "tools/assets/photos/Body.h"
 #include "tools/assets/portraits/PortraitPainter.h"
 
 #include <algorithm>
@@ -135,70 +136,50 @@ std::function<Rgb(Vec3)> hairTexture(Rgb hair)
 
 // --- the body ------------------------------------------------------------------------
 
-struct Frame {
-    Vec3 right, up, forward;
-    Vec3 along(Vec3 d) const { return right * d.x + up * d.y + forward * d.z; }
-};
+using body::Frame;
+using body::Grip;
 
-Frame turned(float yaw)
-{
-    return {{std::cos(yaw), 0.0f, -std::sin(yaw)}, {0, 1, 0}, {std::sin(yaw), 0.0f, std::cos(yaw)}};
-}
+Vec3 mirrored(Vec3 d, int side) { return {side == 0 ? d.x : -d.x, d.y, d.z}; }
 
-// Rotates the frame about its own right axis (bending forward for angle > 0).
-Frame bent(const Frame& f, float angle)
-{
-    const float c = std::cos(angle), s = std::sin(angle);
-    return {f.right, f.up * c + f.forward * s, f.forward * c - f.up * s};
-}
-
-// Rotates the frame about its own forward axis (tilting to the right).
-Frame tilted(const Frame& f, float angle)
-{
-    const float c = std::cos(angle), s = std::sin(angle);
-    return {f.right * c - f.up * s, f.up * c + f.right * s, f.forward};
-}
-
-// Rotates the frame about its own up axis (turning to the right).
-Frame yawed(const Frame& f, float angle)
-{
-    const float c = std::cos(angle), s = std::sin(angle);
-    return {f.right * c - f.forward * s, f.up, f.forward * c + f.right * s};
-}
-
-// Directions of an arm in the torso's frame for the right arm: x outwards,
-// y up, z forward. The left arm mirrors x.
+// An arm in the torso's frame, for the right arm: x outwards, y up, z
+// forward (the left arm mirrors x): the directions of the upper arm and of
+// the forearm, the way the palm faces, and how the hand holds itself.
 struct ArmShape {
-    Vec3 upper, fore;
+    Vec3 upper, fore, palm;
+    Grip grip = Grip::Open;
 };
 
 ArmShape armShape(Arms arms, int side)
 {
     const bool right = side == 0;
+    const ArmShape down{{0.12f, -1.0f, 0.02f}, {0.06f, -1.0f, 0.12f}, {-1.0f, 0.0f, 0.15f}};
     switch (arms) {
-    case Arms::Wave: return right ? ArmShape{{0.85f, 0.4f, 0.15f}, {0.25f, 1.0f, 0.1f}} : armShape(Arms::Down, side);
-    case Arms::Cheer: return {{0.45f, 0.9f, 0.15f}, {0.15f, 1.0f, 0.15f}};
-    case Arms::Type: return {{0.12f, -0.9f, 0.4f}, {-0.2f, -0.1f, 1.0f}};
-    case Arms::ThumbsUp: return right ? ArmShape{{0.2f, -0.55f, 0.7f}, {0.0f, 0.9f, 0.5f}} : armShape(Arms::Down, side);
+    case Arms::Wave: return right ? ArmShape{{0.85f, 0.4f, 0.15f}, {0.25f, 1.0f, 0.1f}, {0, 0, 1}} : down;
+    case Arms::Cheer: return {{0.45f, 0.9f, 0.15f}, {0.15f, 1.0f, 0.15f}, {-0.3f, 0.0f, 1.0f}};
+    case Arms::Type: return {{0.12f, -0.9f, 0.4f}, {-0.2f, -0.1f, 1.0f}, {0, -1, 0}};
+    case Arms::ThumbsUp:
+        return right ? ArmShape{{0.2f, -0.55f, 0.7f}, {0.0f, 0.9f, 0.5f}, {-1, 0, 0}, Grip::ThumbUp} : down;
     case Arms::Microphone:
     case Arms::NailBite:
-        return right ? ArmShape{{0.2f, -0.85f, 0.35f}, {-0.45f, 0.85f, 0.35f}} : armShape(Arms::Down, side);
-    case Arms::Trophy: return right ? ArmShape{{0.35f, 0.95f, 0.2f}, {0.0f, 1.0f, 0.1f}} : armShape(Arms::Down, side);
-    case Arms::Camera: return {{0.3f, -0.55f, 0.75f}, {-0.55f, 0.6f, 0.55f}};
-    case Arms::Reach: return right ? ArmShape{{0.15f, 0.25f, 1.0f}, {0.0f, 0.25f, 1.0f}} : armShape(Arms::Down, side);
-    case Arms::Carry: return {{0.15f, -0.9f, 0.35f}, {-0.15f, 0.05f, 1.0f}};
-    case Arms::Offer: return right ? ArmShape{{0.15f, -0.45f, 0.9f}, {-0.1f, 0.1f, 1.0f}} : armShape(Arms::Down, side);
-    case Arms::Mug: return right ? ArmShape{{0.1f, -0.95f, 0.3f}, {-0.25f, 0.55f, 0.8f}} : armShape(Arms::Slack, side);
-    case Arms::Point: return right ? ArmShape{{0.5f, 0.55f, 0.7f}, {0.4f, 0.5f, 0.75f}} : armShape(Arms::Down, side);
-    case Arms::Oath: return right ? ArmShape{{0.9f, 0.0f, 0.25f}, {0.0f, 1.0f, 0.15f}} : armShape(Arms::Down, side);
-    case Arms::ArmAround: // the inner arm
-        return right ? armShape(Arms::Down, side) : ArmShape{{1.0f, 0.3f, -0.15f}, {1.0f, -0.2f, -0.2f}};
-    case Arms::CoverEars: return {{0.6f, -0.15f, 0.3f}, {-0.35f, 0.9f, -0.1f}};
-    case Arms::Folded: return {{0.35f, -0.35f, 0.85f}, {-0.9f, 0.0f, 0.35f}};
-    case Arms::Slack: return {{0.15f, -1.0f, 0.2f}, {0.05f, -0.8f, 0.6f}};
+        return right ? ArmShape{{0.2f, -0.85f, 0.35f}, {-0.45f, 0.85f, 0.35f}, {-0.6f, 0.0f, -0.8f}, Grip::Fist} : down;
+    case Arms::Trophy: return right ? ArmShape{{0.35f, 0.95f, 0.2f}, {0.0f, 1.0f, 0.1f}, {-1, 0, 0}, Grip::Fist} : down;
+    case Arms::Camera: return {{0.3f, -0.55f, 0.75f}, {-0.55f, 0.6f, 0.55f}, {-1, 0, 0}, Grip::Fist};
+    case Arms::Reach: return right ? ArmShape{{0.15f, 0.25f, 1.0f}, {0.0f, 0.25f, 1.0f}, {0, -1, 0}} : down;
+    case Arms::Carry: return {{0.15f, -0.9f, 0.35f}, {-0.15f, 0.05f, 1.0f}, {0, 1, 0}};
+    case Arms::Offer: return right ? ArmShape{{0.15f, -0.45f, 0.9f}, {-0.1f, 0.1f, 1.0f}, {0, 1, 0}} : down;
+    case Arms::Mug:
+        return right ? ArmShape{{0.1f, -0.95f, 0.3f}, {-0.25f, 0.55f, 0.8f}, {-1, 0, 0}, Grip::Fist}
+                     : armShape(Arms::Slack, side);
+    case Arms::Point: return right ? ArmShape{{0.5f, 0.55f, 0.7f}, {0.4f, 0.5f, 0.75f}, {0, -1, 0}, Grip::Point} : down;
+    case Arms::Oath: return right ? ArmShape{{0.9f, 0.0f, 0.25f}, {0.0f, 1.0f, 0.15f}, {0, 0, 1}} : down;
+    case Arms::ArmAround: // the inner arm, its hand on the neighbour's shoulder
+        return right ? down : ArmShape{{1.0f, 0.3f, -0.15f}, {1.0f, -0.2f, -0.2f}, {0, -1, 0}};
+    case Arms::CoverEars: return {{0.6f, -0.15f, 0.3f}, {-0.35f, 0.9f, -0.1f}, {-1, 0, 0}};
+    case Arms::Folded: return {{0.35f, -0.35f, 0.85f}, {-0.9f, 0.0f, 0.35f}, {0, -1, 0}};
+    case Arms::Slack: return {{0.15f, -1.0f, 0.2f}, {0.05f, -0.8f, 0.6f}, {-1.0f, 0.0f, 0.2f}};
     case Arms::Down:
     default:
-        return {{0.12f, -1.0f, 0.02f}, {0.06f, -1.0f, 0.12f}};
+        return down;
     }
 }
 
@@ -219,40 +200,66 @@ LegShape legShape(Legs legs, int side)
     }
 }
 
-Vec3 mirrored(Vec3 d, int side) { return {side == 0 ? d.x : -d.x, d.y, d.z}; }
-
-// A cotton top: a print on a T-shirt, the open front of a jacket, a darker
-// seam down a shirt's buttons; x > 0 faces forward in the torso's capsule.
-std::function<Rgb(Vec3)> topTexture(const Look& look)
+// The hair's volume over the head, in the head's frame (x right, y up, z
+// forward, metres from its centre): a cap over the crown and the back that
+// leaves the face free, and what each style adds to it.
+void hairVolume(Scene& scene, HairStyle style, Vec3 centre, const Frame& head, int hair)
 {
-    const Rgb clothes = look.clothes;
-    const Top top = look.top;
-    return [clothes, top](Vec3 p) {
-        const float front = p.x;
-        switch (top) {
-        case Top::TShirt: {
-            const float dz = p.z, dy = p.y - 1.7f;
-            if (front > 0.6f && dz * dz + dy * dy < 0.12f)
-                return mix(clothes, Rgb{0.95f, 0.95f, 0.9f}, 0.75f);
-            break;
+    auto in = [&](Vec3 local) { return centre + head.along(local); };
+    auto blob = [&](Vec3 local, Vec3 radii) { scene.ellipsoid(in(local), head.right, head.up, head.forward, radii, hair); };
+    const Vec3 cap{0.0f, 0.018f, -0.022f};
+    const Vec3 capRadii{0.09f, 0.11f, 0.098f};
+    switch (style) {
+    case HairStyle::Bald:
+        return;
+    case HairStyle::Mohawk:
+        scene.capsule(in({0, 0.115f, 0.05f}), in({0, 0.1f, -0.08f}), 0.04f, hair, head.right, 0.4f);
+        return;
+    case HairStyle::Long:
+        blob(cap, capRadii);
+        blob({0, -0.06f, -0.03f}, {0.097f, 0.15f, 0.082f});
+        return;
+    case HairStyle::Bob:
+        blob({0, 0.0f, -0.015f}, {0.095f, 0.112f, 0.092f});
+        blob(cap, {0.092f, 0.107f, 0.098f});
+        return;
+    case HairStyle::Afro:
+        blob({0, 0.045f, -0.035f}, {0.135f, 0.13f, 0.115f});
+        return;
+    case HairStyle::Curly:
+        blob({0, 0.04f, -0.025f}, {0.098f, 0.105f, 0.098f});
+        for (int i = 0; i < 6; ++i) {
+            const float a = float(i) * 1.05f;
+            scene.sphere(in({0.07f * std::cos(a), 0.09f + 0.02f * std::sin(a * 2.0f), -0.03f + 0.06f * std::sin(a)}),
+                         0.04f, hair);
         }
-        case Top::Jacket:
-            if (front > 0.55f && std::abs(p.z) < 0.28f)
-                return hex(0xd8d4c8);
-            break;
-        case Top::Shirt:
-            if (front > 0.6f && std::abs(p.z) < 0.04f)
-                return clothes * 0.7f;
-            break;
-        case Top::Hoodie:
-            if (front > 0.6f && p.y < 0.9f && std::abs(p.z) < 0.45f)
-                return clothes * 0.85f;
-            break;
-        default:
-            break;
+        return;
+    case HairStyle::Bun:
+        blob(cap, {0.089f, 0.102f, 0.097f});
+        scene.sphere(in({0, 0.1f, -0.06f}), 0.045f, hair);
+        return;
+    case HairStyle::Ponytail:
+        blob(cap, {0.089f, 0.102f, 0.097f});
+        scene.taper(in({0, 0.03f, -0.1f}), in({0, -0.15f, -0.12f}), 0.03f, 0.018f, hair);
+        return;
+    case HairStyle::Spiky:
+        blob(cap, capRadii);
+        for (int i = 0; i < 7; ++i) {
+            const float a = (float(i) - 3.0f) * 0.4f;
+            const Vec3 root{0.05f * std::sin(a), 0.1f, -0.02f - 0.02f * std::cos(a * 2.0f)};
+            const Vec3 tip = root + Vec3{0.05f * std::sin(a), 0.055f, float(i % 2) * 0.03f - 0.01f};
+            scene.taper(in(root), in(tip), 0.022f, 0.004f, hair);
         }
-        return clothes;
-    };
+        return;
+    case HairStyle::SidePart:
+        blob(cap, capRadii);
+        blob({-0.035f, 0.075f, 0.01f}, {0.06f, 0.045f, 0.075f}); // the swept side
+        return;
+    case HairStyle::Short:
+    default:
+        blob(cap, capRadii);
+        return;
+    }
 }
 
 } // namespace
@@ -274,128 +281,72 @@ Person extra(uint32_t choice)
 Placed addPerson(Scene& scene, const Person& person, const Pose& pose)
 {
     const Look& look = person.look;
-    Material skinMaterial{look.skin};
-    skinMaterial.gloss = 0.05f;
-    skinMaterial.shininess = 12.0f;
-    const int skin = scene.addMaterial(skinMaterial);
-    const int clothes = scene.addMaterial(Material{look.clothes});
-    Material torsoMaterial{look.clothes};
-    torsoMaterial.texture = topTexture(look);
-    const int torsoCloth = scene.addMaterial(torsoMaterial);
-    const int trousers = scene.addMaterial(Material{person.trousers});
-    Material shoeMaterial{person.shoes};
-    shoeMaterial.gloss = 0.15f;
-    const int shoes = scene.addMaterial(shoeMaterial);
+    const body::Outfit outfit = body::dress(scene, look, person.trousers, person.shoes);
     Material faceMaterial{look.skin};
     faceMaterial.texture = faceTexture(person);
-    faceMaterial.gloss = 0.06f;
+    faceMaterial.gloss = 0.03f;
     faceMaterial.shininess = 14.0f;
     const int face = scene.addMaterial(faceMaterial);
     Material hairMaterial{look.hair};
     hairMaterial.texture = hairTexture(look.hair);
-    hairMaterial.gloss = 0.12f;
-    hairMaterial.shininess = 20.0f;
+    // A soft sheen: the flash must not turn a head of hair white.
+    hairMaterial.gloss = 0.035f;
+    hairMaterial.shininess = 12.0f;
     const int hair = scene.addMaterial(hairMaterial);
 
-    const Frame hips = tilted(turned(pose.facing), 0.0f);
-    const Frame torso = tilted(bent(hips, pose.lean), pose.sway);
+    const Frame hips = body::turned(pose.facing);
+    const Frame torso = body::tilted(body::bent(hips, pose.lean), pose.sway);
     const Vec3 pelvis = pose.pelvis;
     Placed placed{};
     placed.forward = torso.forward;
+    placed.hand[0] = placed.hand[1] = pelvis;
 
-    // Legs, from the hip joints.
+    // Legs, from the hip joints, and the seat of the trousers.
     if (pose.legs != Legs::None) {
         for (int side = 0; side < 2; ++side) {
             const LegShape shape = legShape(pose.legs, side);
             const Vec3 hip = pelvis + hips.right * (side == 0 ? 0.095f : -0.095f) - hips.up * 0.04f;
-            const Vec3 knee = hip + hips.along(normalise(mirrored(shape.thigh, side))) * 0.43f;
-            const Vec3 ankle = knee + hips.along(normalise(mirrored(shape.shin, side))) * 0.42f;
-            scene.capsule(hip, knee, 0.068f, trousers);
-            scene.capsule(knee, ankle + hips.up * 0.02f, 0.052f, trousers);
-            scene.ellipsoid(ankle + hips.forward * 0.06f - hips.up * 0.02f, hips.right, hips.up, hips.forward,
-                            {0.05f, 0.04f, 0.12f}, shoes);
+            body::leg(scene, outfit, hip, hips.along(normalise(mirrored(shape.thigh, side))),
+                      hips.along(normalise(mirrored(shape.shin, side))), hips);
         }
-        scene.ellipsoid(pelvis, hips.right, hips.up, hips.forward, {0.165f, 0.11f, 0.115f}, trousers);
+        scene.ellipsoid(pelvis - hips.up * 0.02f, hips.right, hips.up, hips.forward, {0.155f, 0.1f, 0.108f},
+                        outfit.seat);
     }
 
-    // The torso: a flattened capsule from the waist to the chest, with the
-    // shoulders across its top.
     const Vec3 neckBase = pelvis + torso.up * 0.52f;
-    scene.capsule(pelvis + torso.up * 0.1f, neckBase - torso.up * 0.12f, 0.155f, torsoCloth, torso.forward, 0.7f);
-    const Vec3 shoulder[2] = {neckBase - torso.up * 0.065f + torso.right * 0.17f,
-                              neckBase - torso.up * 0.065f - torso.right * 0.17f};
-    scene.capsule(shoulder[1], shoulder[0], 0.056f, clothes, torso.forward, 0.85f);
-    if (look.top == Top::Hoodie)
-        scene.ellipsoid(neckBase - torso.forward * 0.08f + torso.up * 0.02f, torso.right, torso.up, torso.forward,
-                        {0.12f, 0.06f, 0.07f}, clothes);
+    Vec3 shoulder[2];
+    body::torso(scene, outfit, pelvis, torso, neckBase, shoulder);
 
-    // Arms.
-    const bool shortSleeves = look.top == Top::TShirt;
-    for (int side = 0; side < 2; ++side) {
+    for (int side = 0; side < 2 && pose.arms != Arms::Tucked; ++side) {
         const ArmShape shape = armShape(pose.arms, pose.leftHanded ? 1 - side : side);
-        const Vec3 upper = torso.along(normalise(mirrored(shape.upper, side)));
         const Vec3 fore = torso.along(normalise(mirrored(shape.fore, side)));
-        const Vec3 elbow = shoulder[side] + upper * 0.29f;
-        const Vec3 wrist = elbow + fore * 0.25f;
-        if (shortSleeves) {
-            scene.capsule(shoulder[side], shoulder[side] + upper * 0.15f, 0.05f, clothes);
-            scene.capsule(shoulder[side] + upper * 0.12f, elbow, 0.04f, skin);
-            scene.capsule(elbow, wrist, 0.034f, skin);
-        } else {
-            scene.capsule(shoulder[side], elbow, 0.05f, clothes);
-            scene.capsule(elbow, wrist, 0.043f, clothes);
-        }
-        const Vec3 hand = wrist + fore * 0.06f;
-        const Vec3 across = normalise(cross(fore, torso.up)) * (side == 0 ? 1.0f : -1.0f);
-        const Vec3 across2 = dot(across, across) > 0.0f ? across : torso.right;
-        scene.ellipsoid(hand, across2, normalise(cross(fore, across2)), fore, {0.042f, 0.022f, 0.06f}, skin);
-        placed.hand[side] = hand;
+        placed.hand[side] = body::arm(scene, outfit, shoulder[side], torso.along(normalise(mirrored(shape.upper, side))),
+                                      fore, torso.along(normalise(mirrored(shape.palm, side))), side, shape.grip);
         placed.handForward[side] = fore;
     }
 
-    // Neck and head.
-    const Frame head = yawed(tilted(bent(torso, -pose.headPitch), pose.headRoll), pose.headYaw);
-    const Vec3 headCentre = neckBase + torso.up * 0.06f + head.up * 0.13f + head.forward * 0.015f;
-    scene.capsule(neckBase - torso.up * 0.04f, headCentre - head.up * 0.06f, 0.045f, skin);
+    // Neck, head, ears and hair.
+    const Frame head = body::yawed(body::tilted(body::bent(torso, -pose.headPitch), pose.headRoll), pose.headYaw);
+    const Vec3 headCentre = neckBase + torso.up * 0.045f + head.up * 0.125f + head.forward * 0.015f;
+    scene.taper(neckBase - torso.up * 0.04f, headCentre - head.up * 0.07f, 0.06f, 0.053f, outfit.skin);
     scene.ellipsoid(headCentre, head.right, head.up, head.forward, {HeadHalfWidth, HeadHalfHeight, HeadHalfDepth}, face);
+    auto inHead = [&](Vec3 local) { return headCentre + head.along(local); };
+    for (float s : {-1.0f, 1.0f})
+        scene.ellipsoid(inHead({s * 0.082f, -0.005f, -0.012f}), head.right, head.up, head.forward,
+                        {0.014f, 0.03f, 0.02f}, outfit.skin);
     placed.head = headCentre;
     placed.headRadius = HeadHalfHeight;
-    auto inHead = [&](Vec3 local) { return headCentre + head.along(local); };
-    switch (look.hairStyle) {
-    case HairStyle::Long:
-        scene.ellipsoid(inHead({0, -0.06f, -0.03f}), head.right, head.up, head.forward, {0.097f, 0.15f, 0.082f}, hair);
-        break;
-    case HairStyle::Bob:
-        scene.ellipsoid(inHead({0, 0.0f, -0.015f}), head.right, head.up, head.forward, {0.095f, 0.112f, 0.092f}, hair);
-        break;
-    case HairStyle::Afro:
-        scene.ellipsoid(inHead({0, 0.045f, -0.035f}), head.right, head.up, head.forward, {0.135f, 0.13f, 0.115f}, hair);
-        break;
-    case HairStyle::Curly:
-        scene.ellipsoid(inHead({0, 0.04f, -0.025f}), head.right, head.up, head.forward, {0.098f, 0.105f, 0.098f}, hair);
-        break;
-    case HairStyle::Bun:
-        scene.sphere(inHead({0, 0.1f, -0.06f}), 0.045f, hair);
-        break;
-    case HairStyle::Ponytail:
-        scene.capsule(inHead({0, 0.03f, -0.09f}), inHead({0, -0.14f, -0.115f}), 0.03f, hair);
-        break;
-    case HairStyle::Mohawk:
-        scene.capsule(inHead({0, 0.115f, 0.05f}), inHead({0, 0.1f, -0.08f}), 0.04f, hair, head.right, 0.4f);
-        break;
-    default:
-        break;
-    }
+    hairVolume(scene, look.hairStyle, headCentre, head, hair);
     if (look.headphones) {
         const int dark = scene.addMaterial(Material{hex(0x202024)});
         for (float s : {-1.0f, 1.0f})
-            scene.ellipsoid(inHead({s * 0.088f, 0.0f, 0.0f}), head.right, head.up, head.forward, {0.025f, 0.045f, 0.04f}, dark);
-        scene.capsule(inHead({-0.085f, 0.03f, 0}), inHead({0, 0.125f, 0}), 0.012f, dark);
-        scene.capsule(inHead({0, 0.125f, 0}), inHead({0.085f, 0.03f, 0}), 0.012f, dark);
+            scene.ellipsoid(inHead({s * 0.094f, 0.0f, 0.0f}), head.right, head.up, head.forward, {0.025f, 0.045f, 0.04f}, dark);
+        scene.capsule(inHead({-0.095f, 0.03f, 0}), inHead({0, 0.138f, 0}), 0.012f, dark);
+        scene.capsule(inHead({0, 0.138f, 0}), inHead({0.095f, 0.03f, 0}), 0.012f, dark);
     }
     if (look.cap) {
         const int cap = scene.addMaterial(Material{hex(0x2050a0)});
-        scene.ellipsoid(inHead({0, 0.045f, -0.005f}), head.right, head.up, head.forward, {0.09f, 0.085f, 0.1f}, cap);
+        scene.ellipsoid(inHead({0, 0.045f, -0.005f}), head.right, head.up, head.forward, {0.094f, 0.088f, 0.104f}, cap);
         scene.capsule(inHead({-0.05f, 0.06f, 0.1f}), inHead({0.05f, 0.06f, 0.1f}), 0.045f, cap, head.up, 0.15f);
     }
     return placed;

@@ -1,8 +1,8 @@
 #pragma once
-// People for the party photos: articulated bodies (torso, upper and lower
-// arms, hands, legs, feet, neck) built from the tracer's shapes, with a
-// round head that wears the person's portrait as its face, and the poses
-// that the captions ask for.
+// People for the party photos: articulated bodies in their clothes (Body.h)
+// built from the tracer's shapes, with a round head that wears the person's
+// portrait as its face, ears and a volume of hair, and the poses that the
+// captions ask for.
 #include "tools/assets/paint/People.h"
 #include "tools/assets/photos/Tracer.h"
 
@@ -31,6 +31,7 @@ enum class Arms {
     CoverEars,   // both hands at the ears
     Folded,      // arms folded on a table, the head on them
     Slack,       // hanging loose, as when slumped in a chair
+    Tucked,      // inside a sleeping bag: not modelled
 };
 
 enum class Legs { Stand, Sit, Crouch, Step, None };

@@ -435,7 +435,7 @@ void PhotoBuilder::featured()
             pose.headPitch = -0.15f;
             pose.headRoll = 0.0f;
             pose.headYaw = 0.5f;
-            pose.arms = Arms::Down; // inside the bag
+            pose.arms = Arms::Tucked;
             pose.legs = Legs::None;
             Person sleeper = attendee(people[0]);
             sleeper.look.mouth = Mouth::Asleep;

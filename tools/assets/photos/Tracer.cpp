@@ -51,6 +51,67 @@ bool nearestRoot(float a, float b, float c, float maxDistance, float& t)
 }
 
 float safeInverse(float v) { return std::abs(v) > 1e-12f ? 1.0f / v : std::copysign(1e12f, v); }
+
+// A tapered capsule in its own units: balls of radius 1 at the origin and
+// of radius k at (0, L, 0), and the cone that touches both. In the plane
+// through the axis the cone is the line rho cos(a) + y sin(a) = 1 with
+// sin(a) = (1 - k) / L; it touches the first ball at y = sin(a) and the
+// second at y = L + k sin(a), and the balls make the rest.
+bool hitTaper(float length, float k, Vec3 o, Vec3 d, float maxDistance, float& t, Vec3& local, Vec3& n)
+{
+    const float s = (1.0f - k) / length, c = std::sqrt(std::max(0.0f, 1.0f - s * s));
+    const float low = s, high = length + k * s;
+    bool found = false;
+    float best = maxDistance;
+    // The cone: (x^2 + z^2) c^2 = (1 - y s)^2 on the side where 1 - y s >= 0.
+    const float q = 1.0f - o.y * s, e = d.y * s;
+    const float a = (d.x * d.x + d.z * d.z) * c * c - e * e;
+    const float b = (o.x * d.x + o.z * d.z) * c * c + q * e;
+    const float cc = (o.x * o.x + o.z * o.z) * c * c - q * q;
+    auto tryCone = [&](float candidate) {
+        if (!(candidate >= MinDistance && candidate < best))
+            return;
+        const Vec3 p = o + d * candidate;
+        if (p.y < low || p.y > high || q - e * candidate < 0.0f)
+            return;
+        const float rho = std::sqrt(p.x * p.x + p.z * p.z);
+        if (rho <= 0.0f)
+            return;
+        best = candidate;
+        found = true;
+        local = p;
+        n = {p.x / rho * c, s, p.z / rho * c};
+    };
+    if (std::abs(a) > 1e-12f) {
+        const float discriminant = b * b - a * cc;
+        if (discriminant >= 0.0f) {
+            const float root = std::sqrt(discriminant);
+            const float t0 = (-b - root) / a, t1 = (-b + root) / a;
+            tryCone(std::min(t0, t1));
+            tryCone(std::max(t0, t1));
+        }
+    } else if (std::abs(b) > 1e-12f) {
+        tryCone(-cc / (2.0f * b));
+    }
+    // The balls at the ends, each where the cone does not cover it.
+    const float dd = dot(d, d);
+    for (int end = 0; end < 2; ++end) {
+        const float centreY = end == 0 ? 0.0f : length, radius = end == 0 ? 1.0f : k;
+        const Vec3 oc{o.x, o.y - centreY, o.z};
+        float candidate = 0.0f;
+        if (!nearestRoot(dd, dot(oc, d), dot(oc, oc) - radius * radius, best, candidate))
+            continue;
+        const Vec3 p = o + d * candidate;
+        if ((end == 0 && p.y > low) || (end == 1 && p.y < high))
+            continue;
+        best = candidate;
+        found = true;
+        local = p;
+        n = {p.x, p.y - centreY, p.z};
+    }
+    t = best;
+    return found;
+}
 } // namespace
 
 int Scene::addMaterial(Material m)
@@ -59,7 +120,8 @@ int Scene::addMaterial(Material m)
     return int(materials.size()) - 1;
 }
 
-int Scene::add(Shape shape, Vec3 origin, Vec3 ax, Vec3 ay, Vec3 az, int material, float length, bool oneSided)
+int Scene::add(Shape shape, Vec3 origin, Vec3 ax, Vec3 ay, Vec3 az, int material, float length, bool oneSided,
+               float ratio)
 {
     const float det = dot(ax, cross(ay, az));
     if (std::abs(det) < 1e-12f)
@@ -69,6 +131,7 @@ int Scene::add(Shape shape, Vec3 origin, Vec3 ax, Vec3 ay, Vec3 az, int material
     p.oneSided = oneSided;
     p.material = material;
     p.length = length;
+    p.ratio = ratio;
     p.origin = origin;
     p.toLocalX = cross(ay, az) * (1.0f / det);
     p.toLocalY = cross(az, ax) * (1.0f / det);
@@ -76,6 +139,11 @@ int Scene::add(Shape shape, Vec3 origin, Vec3 ax, Vec3 ay, Vec3 az, int material
     Vec3 low{-1, -1, -1}, high{1, 1, 1};
     if (shape == Shape::Capsule)
         high.y = 1.0f + length;
+    if (shape == Shape::Taper) {
+        const float wide = std::max(1.0f, ratio);
+        low = {-wide, -1.0f, -wide};
+        high = {wide, length + ratio, wide};
+    }
     if (shape == Shape::Quad) {
         low = {0, 0, 0};
         high = {1, 1, 0};
@@ -118,6 +186,23 @@ int Scene::capsule(Vec3 a, Vec3 b, float radius, int m, Vec3 side, float flatten
     const Vec3 first = normalise(across - axis * dot(across, axis));
     const Vec3 second = cross(axis, first);
     return add(Shape::Capsule, a, first * (radius * flatten), axis * radius, second * radius, m, length / radius);
+}
+
+int Scene::taper(Vec3 a, Vec3 b, float radiusA, float radiusB, int m, Vec3 side, float flatten)
+{
+    const Vec3 along = b - a;
+    const float length = ::Morvu::assets::length(along);
+    // When one end's ball holds the other's, the shape is that ball.
+    if (length <= std::abs(radiusA - radiusB) + 1e-6f)
+        return radiusA >= radiusB ? sphere(a, radiusA, m) : sphere(b, radiusB, m);
+    const Vec3 axis = along * (1.0f / length);
+    Vec3 across = side;
+    if (dot(across, across) < 1e-6f || std::abs(dot(normalise(across), axis)) > 0.99f)
+        across = std::abs(axis.y) < 0.9f ? Vec3{0, 1, 0} : Vec3{1, 0, 0};
+    const Vec3 first = normalise(across - axis * dot(across, axis));
+    const Vec3 second = cross(axis, first);
+    return add(Shape::Taper, a, first * (radiusA * flatten), axis * radiusA, second * radiusA, m, length / radiusA,
+               false, radiusB / radiusA);
 }
 
 int Scene::box(Vec3 low, Vec3 high, int m)
@@ -188,6 +273,8 @@ bool Scene::hitPrimitive(const Primitive& p, const Ray& ray, float maxDistance, 
         t = best;
         return found;
     }
+    case Shape::Taper:
+        return hitTaper(p.length, p.ratio, o, d, maxDistance, t, local, n);
     case Shape::Box: {
         const Vec3 inverse{safeInverse(d.x), safeInverse(d.y), safeInverse(d.z)};
         float enter = -1e30f, leave = 1e30f;

@@ -35,6 +35,7 @@ struct Material {
 enum class Shape : uint8_t {
     Sphere,  // unit sphere at the local origin
     Capsule, // points within 1 of the local segment (0, 0, 0)-(0, length, 0)
+    Taper,   // a capsule whose radius runs from 1 at (0, 0, 0) to ratio at (0, length, 0)
     Box,     // the local cube [-1, 1]^3
     Quad,    // local (u, v, 0) for u, v in 0..1
 };
@@ -55,7 +56,7 @@ public:
     // World = origin + x * axisX + y * axisY + z * axisZ for local (x, y, z):
     // the axes carry the shape's size and need not be unit or orthogonal.
     int add(Shape shape, Vec3 origin, Vec3 axisX, Vec3 axisY, Vec3 axisZ, int material, float length = 0.0f,
-            bool oneSided = false);
+            bool oneSided = false, float ratio = 1.0f);
 
     int sphere(Vec3 centre, float radius, int material);
     // A sphere stretched along three perpendicular unit directions.
@@ -63,6 +64,10 @@ public:
     // A capsule from a to b; flatten squeezes it along side (a unit direction
     // across the segment) to flatten*radius.
     int capsule(Vec3 a, Vec3 b, float radius, int material, Vec3 side = {}, float flatten = 1.0f);
+    // A capsule whose radius runs from radiusA at a to radiusB at b (a
+    // limb, a neck), flattened like a capsule. Its texture sees local y
+    // from 0 at a to length(b - a) / radiusA at b, x towards side.
+    int taper(Vec3 a, Vec3 b, float radiusA, float radiusB, int material, Vec3 side = {}, float flatten = 1.0f);
     int box(Vec3 low, Vec3 high, int material);
     // A box turned about the vertical axis by yaw (radians) around its centre.
     int turnedBox(Vec3 centre, Vec3 halfSize, float yaw, int material);
@@ -85,6 +90,7 @@ private:
         bool oneSided;
         int material;
         float length;
+        float ratio;
         Vec3 origin;
         Vec3 toLocalX, toLocalY, toLocalZ; // rows of the inverse of the frame's axes
         Vec3 low, high;                    // world bounds
