@@ -2,6 +2,7 @@
 
 #include "tools/assets/paint/Random.h"
 #include "tools/assets/photos/Body.h"
+#include "tools/assets/photos/Screens.h"
 #include "tools/assets/portraits/PortraitPainter.h"
 
 #include <algorithm>
@@ -273,9 +274,22 @@ Person attendee(int index)
 
 Person extra(uint32_t choice)
 {
-    static const Rgb jeans[] = {hex(0x2a3450), hex(0x33405e), hex(0x1e1e24), hex(0x4a4a44), hex(0x3a3026)};
+    static const Rgb jeans[] = {hex(0x2a3450), hex(0x33405e), hex(0x1e1e24), hex(0x4a4a44), hex(0x3a3026),
+                                hex(0x3c5a80), hex(0x5a5040)};
+    static const Rgb shoes[] = {hex(0x18181a), hex(0xe8e8e4), hex(0x5a3a22), hex(0x303a60), hex(0x8a2020)};
+    // Party clothes: band shirts in black and grey, and the colours of
+    // hoodies and shirts, so that the same painted faces come in many
+    // outfits.
+    static const Rgb clothes[] = {hex(0x1f1f24), hex(0x2a2a30), hex(0x3d5a8a), hex(0x8a2a2a), hex(0x2e6b4a),
+                                  hex(0x6c7a89), hex(0xd8d8d0), hex(0x7b4fa0), hex(0xc0802a), hex(0x305050),
+                                  hex(0xc83c4c), hex(0x2f7fbf), hex(0xd9a62e), hex(0x3f9f7f), hex(0xe07a3a),
+                                  hex(0x9a9aa2), hex(0x5a3a6a), hex(0x4a6a2a)};
     const uint32_t n = choice % uint32_t(StockLooks);
-    return {stockLook(n), -1 - int(n), jeans[(choice / 16u) % 5u], hex(0x202024)};
+    Look look = stockLook(n);
+    const uint32_t wear = hash32(choice * 2654435761u + 7u);
+    look.clothes = clothes[wear % 18u];
+    look.top = Top((wear / 18u) % 5u);
+    return {look, -1 - int(n), jeans[(wear / 90u) % 7u], shoes[(wear / 630u) % 5u]};
 }
 
 Placed addPerson(Scene& scene, const Person& person, const Pose& pose)
