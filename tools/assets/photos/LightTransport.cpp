@@ -174,12 +174,14 @@ struct Incoming {
     Vec3 toLight;
 };
 
-// What one camera ray brings back, in two parts: the light that stays sharp
-// (what glows, the camera's flash and the highlights) and the irradiance
-// (over pi) from the hall's own lights and from the bounce, which is noisy
-// and is smoothed over the picture before the albedo multiplies it.
+// What one camera ray brings back, in parts: the light that stays sharp
+// (what glows, the camera's flash and its highlights), the highlights of
+// the hall's lights, and the irradiance (over pi) from the hall's own
+// lights and from the bounce. The last two are noisy and are smoothed over
+// the picture, the irradiance before the albedo multiplies it.
 struct PathSample {
     Rgb sharp;
+    Rgb sheen;    // the highlights of the hall's lights, smoothed too
     Rgb soft;     // from the hall's lights
     Rgb indirect; // from the bounce, when there was one
     Rgb albedo;
@@ -311,14 +313,14 @@ PathSample Tracer::trace(const Camera& camera, float px, float py, paint::Random
     const Ray primary = camera.ray(px, py, std::cos(angle) * radius, std::sin(angle) * radius);
     Hit hit;
     if (!scene.intersect(primary, 1e4f, hit))
-        return {{}, {}, {}, {}, primary.direction * -1.0f, primary.origin + primary.direction * 1e4f};
+        return {{}, {}, {}, {}, {}, primary.direction * -1.0f, primary.origin + primary.direction * 1e4f};
     const Surface surface = surfaceAt(scene, hit);
     const Vec3 view = primary.direction * -1.0f;
-    PathSample out{surface.emission, {}, lighting.ambient, surface.albedo, hit.normal, hit.point};
+    PathSample out{surface.emission, {}, {}, lighting.ambient, surface.albedo, hit.normal, hit.point};
     const Incoming flash = fromFlash(hit, random);
     out.sharp += surface.albedo * flash.irradiance + highlight(surface, hit.normal, flash, view);
     const Incoming hall = fromHall(hit, random);
-    out.sharp += highlight(surface, hit.normal, hall, view);
+    out.sheen = highlight(surface, hit.normal, hall, view);
     out.soft += hall.irradiance;
     if (!bounce)
         return out;
@@ -378,7 +380,7 @@ std::vector<Rgb> render(const Scene& scene, const Lighting& lighting, const Came
 {
     const Tracer tracer(scene, lighting);
     const size_t count = size_t(width) * size_t(height);
-    std::vector<Rgb> sharp(count), soft(count), albedo(count);
+    std::vector<Rgb> sharp(count), sheen(count), soft(count), albedo(count);
     std::vector<Vec3> normals(count), points(count);
     const int n = std::max(1, settings.samplesPerSide);
     const int bounces = settings.bounce ? std::clamp(settings.bounceSamples, 1, n * n) : 0;
@@ -386,7 +388,7 @@ std::vector<Rgb> render(const Scene& scene, const Lighting& lighting, const Came
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             paint::Random random(mixBits((uint64_t(settings.seed) << 40) ^ (uint64_t(y) << 20) ^ uint64_t(x)));
-            Rgb sharpSum{}, albedoSum{}, softSum{}, litSum{}, indirectSum{};
+            Rgb sharpSum{}, sheenSum{}, albedoSum{}, softSum{}, litSum{}, indirectSum{};
             Vec3 normalSum{}, pointSum{};
             // Stratified across the pixel; the first few samples bounce.
             for (int sy = 0; sy < n; ++sy)
@@ -396,6 +398,7 @@ std::vector<Rgb> render(const Scene& scene, const Lighting& lighting, const Came
                     const int index = sy * n + sx;
                     const PathSample sample = tracer.trace(camera, px, py, random, index < bounces);
                     sharpSum += sample.sharp;
+                    sheenSum += sample.sheen;
                     albedoSum += sample.albedo;
                     softSum += sample.soft;
                     litSum += sample.albedo * sample.soft;
@@ -406,6 +409,7 @@ std::vector<Rgb> render(const Scene& scene, const Lighting& lighting, const Came
                 }
             const size_t i = size_t(y) * size_t(width) + size_t(x);
             sharp[i] = sharpSum * weight;
+            sheen[i] = sheenSum * weight;
             albedo[i] = albedoSum * weight;
             // The irradiance as the albedo weighs it, so that albedo times
             // irradiance is the pixel's light where the surface changes
@@ -419,9 +423,12 @@ std::vector<Rgb> render(const Scene& scene, const Lighting& lighting, const Came
             normals[i] = normalise(normalSum);
             points[i] = pointSum * weight;
         }
-    smoothLight(soft, normals, points, {camera.eye, camera.focal, width, height}, settings.smoothingPasses);
+    const PixelGrid grid{camera.eye, camera.focal, width, height};
+    smoothLight(soft, normals, points, grid, settings.smoothingPasses);
+    // Highlights change faster over a surface than its light: fewer passes.
+    smoothLight(sheen, normals, points, grid, std::min(settings.smoothingPasses, 3));
     for (size_t i = 0; i < count; ++i)
-        sharp[i] += albedo[i] * soft[i];
+        sharp[i] += sheen[i] + albedo[i] * soft[i];
     return sharp;
 }
 
