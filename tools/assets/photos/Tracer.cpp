@@ -137,8 +137,6 @@ int Scene::add(Shape shape, Vec3 origin, Vec3 ax, Vec3 ay, Vec3 az, int material
     p.toLocalY = cross(az, ax) * (1.0f / det);
     p.toLocalZ = cross(ax, ay) * (1.0f / det);
     Vec3 low{-1, -1, -1}, high{1, 1, 1};
-    if (shape == Shape::Capsule)
-        high.y = 1.0f + length;
     if (shape == Shape::Taper) {
         const float wide = std::max(1.0f, ratio);
         low = {-wide, -1.0f, -wide};
@@ -175,17 +173,7 @@ int Scene::ellipsoid(Vec3 centre, Vec3 right, Vec3 up, Vec3 forward, Vec3 radii,
 
 int Scene::capsule(Vec3 a, Vec3 b, float radius, int m, Vec3 side, float flatten)
 {
-    const Vec3 along = b - a;
-    const float length = ::Morvu::assets::length(along);
-    if (length < 1e-6f)
-        return sphere(a, radius, m);
-    const Vec3 axis = along * (1.0f / length);
-    Vec3 across = side;
-    if (dot(across, across) < 1e-6f || std::abs(dot(normalise(across), axis)) > 0.99f)
-        across = std::abs(axis.y) < 0.9f ? Vec3{0, 1, 0} : Vec3{1, 0, 0};
-    const Vec3 first = normalise(across - axis * dot(across, axis));
-    const Vec3 second = cross(axis, first);
-    return add(Shape::Capsule, a, first * (radius * flatten), axis * radius, second * radius, m, length / radius);
+    return taper(a, b, radius, radius, m, side, flatten);
 }
 
 int Scene::taper(Vec3 a, Vec3 b, float radiusA, float radiusB, int m, Vec3 side, float flatten)
@@ -235,44 +223,6 @@ bool Scene::hitPrimitive(const Primitive& p, const Ray& ray, float maxDistance, 
         local = o + d * t;
         n = local;
         return true;
-    case Shape::Capsule: {
-        bool found = false;
-        float best = maxDistance;
-        // The side of the cylinder.
-        const float a = d.x * d.x + d.z * d.z;
-        const float b = o.x * d.x + o.z * d.z;
-        const float c = o.x * o.x + o.z * o.z - 1.0f;
-        const float discriminant = b * b - a * c;
-        if (a > 1e-12f && discriminant >= 0.0f) {
-            const float root = std::sqrt(discriminant);
-            for (float candidate : {(-b - root) / a, (-b + root) / a}) {
-                const float y = o.y + d.y * candidate;
-                if (candidate >= MinDistance && candidate < best && y >= 0.0f && y <= p.length) {
-                    best = candidate;
-                    found = true;
-                    local = o + d * candidate;
-                    n = {local.x, 0.0f, local.z};
-                    break;
-                }
-            }
-        }
-        // The two round ends.
-        for (float end : {0.0f, p.length}) {
-            const Vec3 oc{o.x, o.y - end, o.z};
-            float candidate = 0.0f;
-            if (!nearestRoot(dot(d, d), dot(oc, d), dot(oc, oc) - 1.0f, best, candidate))
-                continue;
-            const Vec3 q = o + d * candidate;
-            if ((end == 0.0f && q.y > 0.0f) || (end > 0.0f && q.y < end))
-                continue;
-            best = candidate;
-            found = true;
-            local = q;
-            n = {q.x, q.y - end, q.z};
-        }
-        t = best;
-        return found;
-    }
     case Shape::Taper:
         return hitTaper(p.length, p.ratio, o, d, maxDistance, t, local, n);
     case Shape::Box: {

@@ -34,8 +34,7 @@ struct Material {
 
 enum class Shape : uint8_t {
     Sphere,  // unit sphere at the local origin
-    Capsule, // points within 1 of the local segment (0, 0, 0)-(0, length, 0)
-    Taper,   // a capsule whose radius runs from 1 at (0, 0, 0) to ratio at (0, length, 0)
+    Taper,   // points within r(y) of the local segment (0, 0, 0)-(0, length, 0), r running from 1 to ratio
     Box,     // the local cube [-1, 1]^3
     Quad,    // local (u, v, 0) for u, v in 0..1
 };
