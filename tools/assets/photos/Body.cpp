@@ -191,16 +191,15 @@ void torso(Scene& scene, const Outfit& outfit, Vec3 pelvis, const Frame& f, Vec3
     for (int side = 0; side < 2; ++side) {
         const float s = side == 0 ? 1.0f : -1.0f;
         shoulder[side] = neckBase - f.up * 0.075f + f.right * (0.172f * s);
-        scene.taper(neckBase - f.up * 0.015f + f.right * (0.05f * s), shoulder[side], 0.052f, 0.058f, outfit.cloth,
-                    f.forward, 0.85f);
+        scene.taper(neckBase + f.right * (0.05f * s), shoulder[side], 0.054f, 0.058f, outfit.cloth, f.forward, 0.85f);
     }
     // The collar.
     switch (outfit.top) {
     case Top::TShirt:
-        scene.taper(neckBase - f.up * 0.03f, neckBase, 0.058f, 0.054f, outfit.trim, f.forward, 0.9f);
+        scene.taper(neckBase - f.up * 0.02f, neckBase + f.up * 0.012f, 0.062f, 0.058f, outfit.trim, f.forward, 0.9f);
         break;
     case Top::Sweater:
-        scene.taper(neckBase - f.up * 0.035f, neckBase + f.up * 0.005f, 0.062f, 0.057f, outfit.trim, f.forward, 0.9f);
+        scene.taper(neckBase - f.up * 0.02f, neckBase + f.up * 0.018f, 0.065f, 0.06f, outfit.trim, f.forward, 0.9f);
         break;
     case Top::Hoodie:
         // The hood lies bunched behind the neck; its cords hang in front.
