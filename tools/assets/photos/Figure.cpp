@@ -279,9 +279,9 @@ Person extra(uint32_t choice)
     static const Rgb shoes[] = {hex(0x18181a), hex(0xe8e8e4), hex(0x5a3a22), hex(0x303a60), hex(0x8a2020)};
     // Party clothes: band shirts in black and grey, and the colours of
     // hoodies and shirts, so that the same painted faces come in many
-    // outfits.
+    // outfits; no white, which the flash burns out on whoever stands close.
     static const Rgb clothes[] = {hex(0x1f1f24), hex(0x2a2a30), hex(0x3d5a8a), hex(0x8a2a2a), hex(0x2e6b4a),
-                                  hex(0x6c7a89), hex(0xd8d8d0), hex(0x7b4fa0), hex(0xc0802a), hex(0x305050),
+                                  hex(0x6c7a89), hex(0x7a5a40), hex(0x7b4fa0), hex(0xc0802a), hex(0x305050),
                                   hex(0xc83c4c), hex(0x2f7fbf), hex(0xd9a62e), hex(0x3f9f7f), hex(0xe07a3a),
                                   hex(0x9a9aa2), hex(0x5a3a6a), hex(0x4a6a2a)};
     const uint32_t n = choice % uint32_t(StockLooks);
