@@ -12,11 +12,11 @@ namespace Morvu {
 namespace {
 
 // Stores `count` copies of a 32-bit word from p on (no alignment needed).
-// On x86-64 this is the processor's string store (rep stosd), which runs at
+// On x86 this is the processor's string store (rep stosd), which runs at
 // memset's speed on long runs; elsewhere a loop of word stores.
 void storeWords(uint8_t* p, size_t count, uint32_t word)
 {
-#if defined(__x86_64__) && defined(__GNUC__)
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
     asm volatile("rep stosl" : "+D"(p), "+c"(count) : "a"(word) : "memory");
 #else
     for (size_t i = 0; i < count; ++i)

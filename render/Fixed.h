@@ -27,11 +27,19 @@ inline int32_t round32(double f) { return truncToInt32(f + RoundBias); }
 inline uint32_t roundWrapped(double f)
 {
     f += RoundBias;
-#ifdef MORVU_SSE2_CONVERSIONS
+#if defined(MORVU_SSE2_CONVERSIONS64)
     const __m128d v = _mm_set_sd(f);
     const __m128d magnitude = _mm_and_pd(v, _mm_castsi128_pd(_mm_set1_epi64x(INT64_MAX)));
     const __m128d inRange = _mm_cmplt_sd(magnitude, _mm_set_sd(9.0e18));
     return uint32_t(uint64_t(_mm_cvttsd_si64(_mm_and_pd(v, inRange))));
+#elif defined(MORVU_SSE2_CONVERSIONS)
+    if (!(std::fabs(f) < 9.0e18))
+        return 0;
+    // Whole multiples of 2^32 change nothing modulo 2^32: taking them off
+    // leaves |f| < 2^32 with the same sign, and is exact. The quotient is
+    // below 2^31 in magnitude for |f| < 9e18.
+    const double wraps = _mm_cvttsd_si32(_mm_set_sd(f * 0x1p-32));
+    return truncModulo32(_mm_set_sd(f - wraps * 0x1p32));
 #else
     if (!(std::fabs(f) < 9.0e18))
         return 0;
