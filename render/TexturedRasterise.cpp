@@ -110,43 +110,24 @@ using Bits = int64_t __attribute__((vector_size(16)));
 
 // fixed::roundWrapped on both lanes: trunc(p + 0.49999991) modulo 2^32, NaN
 // and magnitudes of 9e18 and more giving 0.
-inline Pair droppedBeyondWrapRange(Pair p)
-{
-    const Pair magnitude = Pair(Bits(p) & Bits{INT64_MAX, INT64_MAX}); // |p|, NaN stays NaN
-    return magnitude < both(9.0e18) ? p : both(0.0);
-}
-
-#if defined(MORVU_SSE2_CONVERSIONS) && !defined(MORVU_SSE2_CONVERSIONS64)
-// 32-bit x86, whose SSE2 truncates to 32 bits only: fixed::roundWrapped's
-// reduction below 2^32 and truncModulo32 on both lanes, for the rare
-// coordinate beyond the int32 range.
-[[gnu::noinline]] __m128i wrappedBeyondInt32(Pair p)
-{
-    p = droppedBeyondWrapRange(p);
-    const Pair wraps = _mm_cvtepi32_pd(_mm_cvttpd_epi32(p * both(0x1p-32)));
-    p -= wraps * both(0x1p32);
-    const Pair high = Pair(p >= both(2147483648.0)), low = Pair(p <= both(-2147483648.0));
-    const Pair shift = _mm_or_pd(_mm_and_pd(high, both(2147483648.0)), _mm_and_pd(low, both(-2147483648.0)));
-    // The lanes' masks packed as two 32-bit words, as the truncation packs
-    // its results.
-    const __m128i moved = _mm_shuffle_epi32(_mm_castpd_si128(_mm_or_pd(high, low)), 0x08);
-    return _mm_add_epi32(_mm_cvttpd_epi32(p - shift), _mm_and_si128(moved, _mm_set1_epi32(INT32_MIN)));
-}
-#endif
-
 [[gnu::always_inline]] inline void roundWrapped(Pair p, uint32_t& a, uint32_t& b)
 {
-    p += both(fixed::RoundBias);
 #if defined(MORVU_SSE2_CONVERSIONS) && !defined(MORVU_SSE2_CONVERSIONS64)
-    // A plain truncation is the answer unless a lane gave the "integer
-    // indefinite": NaN, or beyond the int32 range.
-    __m128i t = _mm_cvttpd_epi32(p); // the upper lanes are 0
-    if (__builtin_expect(_mm_movemask_epi8(_mm_cmpeq_epi32(t, _mm_set1_epi32(INT32_MIN))) != 0, 0))
-        t = wrappedBeyondInt32(p);
+    // 32-bit x86 truncates to 32 bits only: a plain truncation is the answer
+    // unless a lane gave the "integer indefinite" (NaN, or beyond the int32
+    // range), and that rare coordinate takes the scalar form.
+    const __m128i t = _mm_cvttpd_epi32(p + both(fixed::RoundBias)); // the upper lanes are 0
+    if (__builtin_expect(_mm_movemask_epi8(_mm_cmpeq_epi32(t, _mm_set1_epi32(INT32_MIN))) != 0, 0)) {
+        a = fixed::roundWrapped(p[0]);
+        b = fixed::roundWrapped(p[1]);
+        return;
+    }
     a = uint32_t(_mm_cvtsi128_si32(t));
     b = uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(t, 0x55)));
 #else
-    p = droppedBeyondWrapRange(p);
+    p += both(fixed::RoundBias);
+    const Pair magnitude = Pair(Bits(p) & Bits{INT64_MAX, INT64_MAX}); // |p|, NaN stays NaN
+    p = magnitude < both(9.0e18) ? p : both(0.0);
     a = uint32_t(uint64_t(int64_t(p[0])));
     b = uint32_t(uint64_t(int64_t(p[1])));
 #endif

@@ -56,7 +56,9 @@ TEST(FixedConversions, SaturateToInt32AndGiveZeroForNaN)
     } unsignedCases[] = {{0.0, 0u},           {-0.7, 0u},          {-5.0, 0u},          {3.9, 3u},
                          {4294967295.0, 4294967295u}, {4294967296.0, 4294967295u}, {5e9, 4294967295u},
                          {1e300, 4294967295u}, {9.3e18, 4294967295u}, {-Inf, 0u},      {Inf, 4294967295u},
-                         {NaN, 0u}};
+                         {NaN, 0u},
+                         // beyond the int32 range, where 32-bit x86 shifts before truncating
+                         {2147483647.9, 2147483647u}, {2147483648.0, 2147483648u}, {3000000000.7, 3000000000u}};
     for (const auto& c : unsignedCases)
         EXPECT_EQ(truncToUint32(c.in), c.out) << c.in;
 }
@@ -73,6 +75,12 @@ TEST(FixedConversions, TextureCoordinatesWrapModulo2To32)
         {-1.6, 0xFFFFFFFFu},           // -1.10000009 -> -1
         {4294967296.0 + 7.0, 7u},      // past 2^32 the coordinate wraps
         {-4294967296.0 * 3 + 5.0, 6u}, // and below 0 (-3 * 2^32 + 5.49999991 -> ... + 6)
+        // around the int32 range's ends, where 32-bit x86 shifts before truncating
+        {2147483647.6, 2147483648u},       // 2147483648.09999991
+        {3000000000.7, 3000000001u},       // 3000000001.19999991
+        {-2147483648.6, 2147483648u},      // -2147483648.10000009 -> -2^31
+        {-3000000000.0, 1294967297u},      // -2999999999.50000009 -> -2999999999
+        {-4294967296.0 * 5 - 0.7, 0u},     // -5 * 2^32 - 0.20000009 -> -5 * 2^32
         {8.9e18, uint32_t(uint64_t(int64_t(8.9e18)))},
         {9.0e18, 0u},                  // beyond the range of the wrap: 0
         {-Inf, 0u},
