@@ -9,18 +9,71 @@
 #include <cstdint>
 #include <type_traits>
 
+#if defined(__SSE2__) && defined(__i386__)
+#include <emmintrin.h>
+#endif
+
 namespace Morvu::spans {
+
+// A span's texture coordinates and depth as the loop steps them: u and v
+// unsigned 16.16, z 16.16, each wrapping modulo 2^32.
+struct Coordinates {
+    Coordinates(uint32_t u, uint32_t v, uint32_t z, uint32_t du, uint32_t dv, uint32_t dz)
+        : u_(u), v_(v), z_(z), du(du), dv(dv), dz(dz) {}
+    uint32_t u() const { return u_; }
+    uint32_t v() const { return v_; }
+    uint32_t zHigh() const { return z_ >> 16; }
+    uint32_t index256() const { return ((v_ >> 8) & 0xFF00u) | ((u_ >> 16) & 0xFFu); }
+    void stepUv()
+    {
+        u_ += du;
+        v_ += dv;
+    }
+    void stepZ() { z_ += dz; }
+
+    uint32_t u_, v_, z_;
+    const uint32_t du, dv, dz;
+};
+
+#if defined(__SSE2__) && defined(__i386__)
+// 32-bit x86 has seven general registers, too few for a span's pointers
+// and its six coordinates and steps: there they live in two vector
+// registers, stepped by one vector add, and the loop reads the high halves
+// (the texel and depth bits) with word extracts. The same sums modulo 2^32,
+// so the same texels.
+struct PackedCoordinates {
+    PackedCoordinates(uint32_t u, uint32_t v, uint32_t z, uint32_t du, uint32_t dv, uint32_t dz)
+        : at(_mm_setr_epi32(int32_t(u), int32_t(v), int32_t(z), 0)),
+          by(_mm_setr_epi32(int32_t(du), int32_t(dv), int32_t(dz), 0)) {}
+    uint32_t u() const { return uint32_t(_mm_cvtsi128_si32(at)); }
+    uint32_t v() const { return uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 0x55))); }
+    uint32_t zHigh() const { return uint32_t(_mm_extract_epi16(at, 5)); }
+    uint32_t index256() const
+    {
+        return ((uint32_t(_mm_extract_epi16(at, 3)) & 0xFFu) << 8) | (uint32_t(_mm_extract_epi16(at, 1)) & 0xFFu);
+    }
+    void stepUv() { at = _mm_add_epi32(at, by); } // z steps with them: stepZ has nothing left to do
+    void stepZ() {}
+
+    __m128i at;
+    const __m128i by;
+};
+using SpanCoordinates = PackedCoordinates;
+#else
+using SpanCoordinates = Coordinates;
+#endif
 
 // Texel addressing. u and v are unsigned 16.16; wrapping is a mask.
 template <bool Size256>
 struct Addressing {
     explicit Addressing(const TexelSource& s) : widthMask(s.widthMask), vMask(s.vMask), vShift(s.vShift) {}
-    uint32_t operator()(uint32_t u, uint32_t v) const
+    template <class C>
+    uint32_t operator()(const C& c) const
     {
         if constexpr (Size256)
-            return ((v >> 8) & 0xFF00u) | ((u >> 16) & 0xFFu);
+            return c.index256();
         else
-            return ((u >> 16) & widthMask) | ((v & vMask) >> vShift);
+            return ((c.u() >> 16) & widthMask) | ((c.v() & vMask) >> vShift);
     }
     uint32_t widthMask, vMask, vShift;
 };
@@ -64,24 +117,24 @@ struct TexelFill {
         // the loop then steps and tests a single register.
         Pixel* const dst = static_cast<Pixel*>(target) + count;
         depth += Depth ? count : 0;
+        SpanCoordinates c(u, v, z, du, dv, dz);
         for (ptrdiff_t i = -ptrdiff_t(count); i < 0; ++i) {
             if constexpr (Depth) {
-                const uint32_t d = base | (z >> 16);
+                const uint32_t d = base | c.zHigh();
                 if (d < depth[i]) {
-                    const uint32_t index = at(u, v);
+                    const uint32_t index = at(c);
                     if (!Key || tex.visible(index)) {
                         dst[i] = tex[index];
                         depth[i] = d;
                     }
                 }
-                z += dz;
+                c.stepZ();
             } else {
-                const uint32_t index = at(u, v);
+                const uint32_t index = at(c);
                 if (!Key || tex.visible(index))
                     dst[i] = tex[index];
             }
-            u += du;
-            v += dv;
+            c.stepUv();
         }
     }
 
