@@ -101,12 +101,14 @@ private:
 
     static uint32_t slotOf(const Key& key)
     {
-        // Independent products, so the hash is a short chain.
+        // Independent products, so the hash is a short chain; the top bits of
+        // a product by an odd constant depend on every bit of the word. The
+        // products are 32-bit, which 32-bit x86 does in one multiply where a
+        // 64-bit one takes three.
         const uint32_t* b = key.bits;
-        const uint64_t h = (b[0] * 0x9E3779B97F4A7C15ull) ^ (b[1] * 0xC2B2AE3D27D4EB4Full) ^
-                           (b[2] * 0x165667B19E3779F9ull) ^ (b[3] * 0xD6E8FEB86659FD93ull) ^
-                           (b[4] * 0xFF51AFD7ED558CCDull) ^ (b[5] * 0xC4CEB9FE1A85EC53ull);
-        return uint32_t(h >> (64 - SlotBits));
+        const uint32_t h = (b[0] * 0x9E3779B1u) ^ (b[1] * 0x85EBCA77u) ^ (b[2] * 0xC2B2AE3Du) ^
+                           (b[3] * 0x27D4EB2Fu) ^ (b[4] * 0x165667B1u) ^ (b[5] * 0xCC9E2D51u);
+        return h >> (32 - SlotBits);
     }
 
     Entry entries_[1u << SlotBits] = {};
