@@ -234,22 +234,27 @@ void runPerPixel(uint8_t* dst, Cursor source, uint32_t n, const RowContext conte
 }
 
 #ifdef __SSE2__
-// The next source colours of a vector, gathered in order.
+// The next source colours of a vector, gathered in order. Two 16-bit colours
+// are paired in a register first and each 32-bit word moves into the vector
+// on its own: built in memory, the vector's one wide load would wait for the
+// narrow stores before it (no store forwards into a wider load), and that
+// wait was most of a scaled blit's time.
 template <class Src, class Cursor>
-__m128i gatherVector(Cursor& source, const RowContext& context)
+[[gnu::always_inline]] inline __m128i gatherVector(Cursor& source, const RowContext& context)
 {
-    if constexpr (sizeof(typename Src::Pixel) == 2) {
-        uint16_t c[8];
-        for (uint16_t& colour : c)
-            colour = Src::colour(source.next(), context);
-        return _mm_setr_epi16(int16_t(c[0]), int16_t(c[1]), int16_t(c[2]), int16_t(c[3]), int16_t(c[4]),
-                              int16_t(c[5]), int16_t(c[6]), int16_t(c[7]));
-    } else {
-        uint32_t c[4];
-        for (uint32_t& colour : c)
-            colour = Src::colour(source.next(), context);
-        return _mm_setr_epi32(int32_t(c[0]), int32_t(c[1]), int32_t(c[2]), int32_t(c[3]));
-    }
+    const auto word = [&] {
+        if constexpr (sizeof(typename Src::Pixel) == 2) {
+            const uint32_t low = Src::colour(source.next(), context);
+            return int32_t(low | uint32_t(Src::colour(source.next(), context)) << 16);
+        } else {
+            return int32_t(Src::colour(source.next(), context));
+        }
+    };
+    const __m128i w0 = _mm_cvtsi32_si128(word());
+    const __m128i w1 = _mm_cvtsi32_si128(word());
+    const __m128i w2 = _mm_cvtsi32_si128(word());
+    const __m128i w3 = _mm_cvtsi32_si128(word());
+    return _mm_unpacklo_epi64(_mm_unpacklo_epi32(w0, w1), _mm_unpacklo_epi32(w2, w3));
 }
 #endif
 
