@@ -20,7 +20,7 @@ namespace Morvu::spans {
 struct Coordinates {
     Coordinates(uint32_t u, uint32_t v, uint32_t z, uint32_t du, uint32_t dv, uint32_t dz)
         : u_(u), v_(v), z_(z), du(du), dv(dv), dz(dz) {}
-    uint32_t u() const { return u_; }
+    uint32_t uHigh() const { return u_ >> 16; }
     uint32_t v() const { return v_; }
     uint32_t zHigh() const { return z_ >> 16; }
     uint32_t index256() const { return ((v_ >> 8) & 0xFF00u) | ((u_ >> 16) & 0xFFu); }
@@ -45,7 +45,7 @@ struct PackedCoordinates {
     PackedCoordinates(uint32_t u, uint32_t v, uint32_t z, uint32_t du, uint32_t dv, uint32_t dz)
         : at(_mm_setr_epi32(int32_t(u), int32_t(v), int32_t(z), 0)),
           by(_mm_setr_epi32(int32_t(du), int32_t(dv), int32_t(dz), 0)) {}
-    uint32_t u() const { return uint32_t(_mm_cvtsi128_si32(at)); }
+    uint32_t uHigh() const { return uint32_t(_mm_extract_epi16(at, 1)); }
     uint32_t v() const { return uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 0x55))); }
     uint32_t zHigh() const { return uint32_t(_mm_extract_epi16(at, 5)); }
     uint32_t index256() const
@@ -73,7 +73,7 @@ struct Addressing {
         if constexpr (Size256)
             return c.index256();
         else
-            return ((c.u() >> 16) & widthMask) | ((c.v() & vMask) >> vShift);
+            return (c.uHigh() & widthMask) | ((c.v() & vMask) >> vShift);
     }
     uint32_t widthMask, vMask, vShift;
 };
