@@ -19,7 +19,8 @@ if [ -f "$prefix/.complete" ]; then
     exit 0
 fi
 
-jobs=$(nproc 2>/dev/null || echo 2)
+# ULVANE_JOBS caps the parallel compiles on a machine shared with other work.
+jobs=${ULVANE_JOBS:-$(nproc 2>/dev/null || echo 2)}
 # emscripten 3.1.6's output only loads in node 20 without its fetch.
 export NODE_OPTIONS=--no-experimental-fetch NODE_PATH=/usr/share/nodejs
 emulator="-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch"
@@ -31,35 +32,10 @@ trap 'rm -rf "$work"' EXIT
 rm -rf "$prefix"
 mkdir -p "$prefix"
 
-# Source packages need a deb-src entry for the archive apt already uses.
-ensure_source_entries() {
-    if grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-        return 0
-    fi
-    log "adding deb-src entries beside the archive's deb entries"
-    local sudo=()
-    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-    local src=/etc/apt/sources.list.d/debian.sources
-    if [ -f "$src" ]; then
-        sed 's/^Types: deb$/Types: deb-src/' "$src" | "${sudo[@]}" tee /etc/apt/sources.list.d/ulvane-deb-src.sources >/dev/null
-    else
-        grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' | "${sudo[@]}" tee /etc/apt/sources.list.d/ulvane-deb-src.list >/dev/null
-    fi
-    "${sudo[@]}" apt-get update >/dev/null
-}
+source "$script_dir/../debian-sources.sh"
 
-fetch_sources() { # fetch_sources <package> <unpacked-folder-glob>
-    local sources=$cache_root/sources
-    mkdir -p "$sources"
-    if ! ls "$sources/$1"_*.dsc >/dev/null 2>&1; then
-        ensure_source_entries
-        log "downloading the source package $1"
-        (cd "$sources" && apt-get source --download-only "$1" >/dev/null 2>&1) || {
-            log "could not download the source package $1"; exit 1; }
-    fi
-    local orig
-    orig=$(ls "$sources/$1"_*.orig.tar.* | head -1)
-    tar -xf "$orig" -C "$work"
+fetch_sources() { # fetch_sources <package>: unpacks its upstream tarball into $work
+    unpack_debian_source "$1" "$work" "$cache_root/sources"
 }
 
 build_sdl2() {

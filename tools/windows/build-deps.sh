@@ -43,42 +43,14 @@ cd "$work"
 rm -rf "$prefix"
 mkdir -p "$prefix"
 
-# Source packages need a deb-src entry for the archive apt already uses.
-ensure_source_entries() {
-    if grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-        return 0
-    fi
-    log "adding deb-src entries beside the archive's deb entries"
-    local sudo=()
-    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-    local src=/etc/apt/sources.list.d/debian.sources
-    if [ -f "$src" ]; then
-        sed 's/^Types: deb$/Types: deb-src/' "$src" | "${sudo[@]}" tee /etc/apt/sources.list.d/ulvane-deb-src.sources >/dev/null
-    else
-        grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' | "${sudo[@]}" tee /etc/apt/sources.list.d/ulvane-deb-src.list >/dev/null
-    fi
-    "${sudo[@]}" apt-get update >/dev/null
-}
+source "$script_dir/../debian-sources.sh"
 
 # The browser build downloads the same source packages: its folder is read
 # first, so a machine fetches each package once.
-source_folders=("${ULVANE_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/ulvane-web}/sources" "$cache_root/sources")
+web_sources=${ULVANE_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/ulvane-web}/sources
 
 fetch_sources() { # fetch_sources <package>: unpacks its upstream tarball into $work
-    local folder orig=""
-    for folder in "${source_folders[@]}"; do
-        orig=$(ls "$folder/$1"_*.orig.tar.* 2>/dev/null | head -1) || true
-        [ -n "$orig" ] && break
-    done
-    if [ -z "$orig" ]; then
-        ensure_source_entries
-        log "downloading the source package $1"
-        mkdir -p "$cache_root/sources"
-        (cd "$cache_root/sources" && apt-get source --download-only "$1" >/dev/null 2>&1) || {
-            log "could not download the source package $1"; exit 1; }
-        orig=$(ls "$cache_root/sources/$1"_*.orig.tar.* | head -1)
-    fi
-    tar -xf "$orig" -C "$work"
+    unpack_debian_source "$1" "$work" "$cache_root/sources" "$web_sources"
 }
 
 cmake_build() { # cmake_build <source> <build> [options...]
