@@ -81,13 +81,27 @@ check "a missing data folder names where it looked: $(cat "$work/stderr.txt")" \
 # --- the window on a virtual X display ----------------------------------------------------
 cat >"$work/window.sh" <<'EOF'
 cd "$WORK"
+# window_of PID TENTHS: the intro's window (by its title) once it shows;
+# nothing when PID ends first or the time runs out.
+window_of() {
+    local i win=""
+    for i in $(seq "$2"); do
+        win=$(xdotool search --name '^Ulvane Party Intro$' 2>/dev/null | head -n 1)
+        [ -n "$win" ] && break
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "$win"
+}
+# end_of PID TENTHS NAME: prints NAME=PID's exit status, or NAME=hung (and
+# kills it) when it has not ended in time.
+end_of() {
+    local i
+    for i in $(seq "$2"); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$1" 2>/dev/null; then kill "$1"; echo "$3=hung"; else wait "$1"; echo "$3=$?"; fi
+}
 SDL_AUDIODRIVER=dummy "$WINE_RUN" "$APP/ulvane.exe" >"$WORK/window-stdout" 2>"$WORK/window-stderr" & pid=$!
-for i in $(seq 300); do
-    win=$(xdotool search --name '^Ulvane Party Intro$' 2>/dev/null | head -n 1)
-    [ -n "$win" ] && break
-    kill -0 $pid 2>/dev/null || break
-    sleep 0.1
-done
+win=$(window_of $pid 300)
 echo "window=$win"
 [ -z "$win" ] && { kill $pid 2>/dev/null; exit 0; }
 sleep 2.5
@@ -95,21 +109,14 @@ xdotool getwindowgeometry --shell "$win"
 import -window "$win" -depth 8 "$WORK/opening.png" && echo "picture=yes"
 xdotool windowfocus --sync "$win" 2>/dev/null || true
 xdotool key Escape
-for i in $(seq 150); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-if kill -0 $pid 2>/dev/null; then kill $pid; echo "exit=hung"; else wait $pid; echo "exit=$?"; fi
+end_of $pid 150 exit
 # Started as from the desktop (wine's start hands it no standard streams),
 # a bad argument is shown in a box; Return closes it.
 "$WINE_RUN" start /wait /unix "$APP/ulvane.exe" --bogus & pid=$!
-for i in $(seq 100); do
-    box=$(xdotool search --name '^Ulvane Party Intro$' 2>/dev/null | head -n 1)
-    [ -n "$box" ] && break
-    kill -0 $pid 2>/dev/null || break
-    sleep 0.1
-done
+box=$(window_of $pid 100)
 echo "box=$box"
 [ -n "$box" ] && { sleep 0.5; xdotool windowfocus --sync "$box" 2>/dev/null; xdotool key Return; }
-for i in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-if kill -0 $pid 2>/dev/null; then kill $pid; echo "box_exit=hung"; else wait $pid; echo "box_exit=$?"; fi
+end_of $pid 50 box_exit
 EOF
 WORK=$work APP=$app WINE_RUN=$here/wine-run.sh timeout 120 \
     xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$work/window.sh" >"$work/window.out" 2>&1 || true
